@@ -1,0 +1,2 @@
+// The C caller, compiled as C++.
+#include "c_caller.c"
