@@ -254,6 +254,22 @@ TEST(Bytes, EveryByteAtEveryPosition)
 	EXPECT_EQ(cmp.failed(), 0);
 }
 
+// The digits are tested eight bytes at a time, where a carry out of one byte could in principle
+// reach the next; every pair of neighbouring bytes takes every pair of values.
+TEST(Bytes, EveryPairOfNeighbours)
+{
+	Comparison cmp;
+	for (int pos = 0; pos < 13; pos++)
+		for (int first = 1; first < 256; first++)
+			for (int second = 1; second < 256; second++) {
+				char text[] = "20261222145600";
+				text[pos] = static_cast<char>(first);
+				text[pos + 1] = static_cast<char>(second);
+				cmp.check(text, convert(text), modelled(text));
+			}
+	EXPECT_EQ(cmp.failed(), 0) << "of " << cmp.compared();
+}
+
 TEST(Bytes, EveryLength)
 {
 	for (size_t len = 0; len <= 20; len++) {

@@ -2,6 +2,7 @@
 
 #include "ns_date.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -14,36 +15,66 @@
 
 namespace {
 
-// The text is ASCII whatever the locale, so no character class table is consulted.
-bool isasciidigit(char c)
-{
-	return c >= '0' && c <= '9';
-}
+using u64 = std::uint64_t;
 
-// True when cp is exactly 14 digits.  Each byte is tested before the next is read and a NUL is
-// no digit, so a short text stops at its NUL and a long one after 15 bytes: nothing past the
-// text is read, and a megabyte costs what 13 bytes do.
-bool isdatetext(const char *cp)
+// 1 in each byte: a byte constant times ones is that byte in all eight.
+constexpr u64 ones = 0x0101010101010101;
+
+// The same answer as strlen(cp) == 14, from at most 15 bytes.  Each byte is tested before the
+// next is read, so nothing past the terminating NUL is read, and a megabyte costs what 13
+// bytes do.
+bool islen14(const char *cp)
 {
-	// Unrolled, the bytes tested here stay in registers for datepart.
 #pragma GCC unroll 14
 	for (int i = 0; i < 14; i++)
-		if (!isasciidigit(cp[i]))
+		if (cp[i] == '\0')
 			return false;
 	return cp[14] == '\0';
 }
 
-// The value of the size digits at buf, most significant first; raises *errp when it lies
-// outside [min, max], and never clears it.
-int datepart(const char *buf, int size, int min, int max, int *errp)
+// The bytes p[0] to p[7] as one number, p[0] in its lowest byte, on any byte order.
+u64 load8(const char *p)
 {
-	int result = 0;
-#pragma GCC unroll 4
-	for (int i = 0; i < size; i++)
-		result = result * 10 + (buf[i] - '0');
-	if (result < min || result > max)
+	u64 w = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	std::memcpy(&w, p, sizeof w); // the order matches: one load
+#else
+	for (int i = 7; i >= 0; i--)
+		w = w << 8 | static_cast<unsigned char>(p[i]);
+#endif
+	return w;
+}
+
+// Nonzero unless each byte of w is '0' to '9', 0x30 to 0x39: adding 0x46 sets bit 7 of a byte
+// above 0x39, subtracting 0x30 sets it in a byte below 0x30 or above 0xaf.  A carry or borrow
+// between bytes starts only at a byte that is no digit, and the first such byte is caught by
+// its own sums.  The digits are ASCII whatever the locale.
+u64 nondigits(u64 w)
+{
+	return ((w + 0x46 * ones) | (w - 0x30 * ones)) & 0x80 * ones;
+}
+
+// The eight digits of w read in pairs: 16-bit lane k holds 10 * digit 2k + digit 2k+1.  Nothing
+// carries from byte to byte, as a digit times 10 is at most 90 and a pair at most 99.
+u64 pairs(u64 w)
+{
+	u64 d = w - 0x30 * ones;
+	return (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ff;
+}
+
+// Pair k, 0 to 3, of a word from pairs().
+int pair(u64 p, int k)
+{
+	return static_cast<int>(p >> (16 * k) & 0xff);
+}
+
+// Passes the value of a field through, raising *errp when it lies outside [min, max]; it
+// never clears *errp.
+int datepart(int value, int min, int max, int *errp)
+{
+	if (value < min || value > max)
 		*errp = 1;
-	return result;
+	return value;
 }
 
 // Leap years from year 1 through year y (y <= 9999), by the Gregorian rule.  Unsigned, so that
@@ -77,17 +108,27 @@ extern "C" NS_DATE_EXPORT u_int32_t __ns_datetosecs(const char *cp, int *errp) n
 	// Raised by any field out of range; kept local so that the caller's flag is written once.
 	int bad = 0;
 
-	if (!isdatetext(cp)) {
+	if (!islen14(cp)) {
 		*errp = 1;
 		return 0;
 	}
+	// Both words lie inside the 14 bytes: YYYYMMDD, and DDHHmmSS from byte 6.
+	u64 date = load8(cp);
+	u64 time = load8(cp + 6);
+	if ((nondigits(date) | nondigits(time)) != 0) {
+		*errp = 1;
+		return 0;
+	}
+	date = pairs(date);
+	time = pairs(time);
+
 	std::memset(&tim, 0, sizeof tim);
-	tim.tm_year = datepart(cp, 4, 1990, 9999, &bad) - 1900;
-	tim.tm_mon = datepart(cp + 4, 2, 1, 12, &bad) - 1;
-	tim.tm_mday = datepart(cp + 6, 2, 1, 31, &bad);
-	tim.tm_hour = datepart(cp + 8, 2, 0, 23, &bad);
-	tim.tm_min = datepart(cp + 10, 2, 0, 59, &bad);
-	tim.tm_sec = datepart(cp + 12, 2, 0, 59, &bad);
+	tim.tm_year = datepart(pair(date, 0) * 100 + pair(date, 1), 1990, 9999, &bad) - 1900;
+	tim.tm_mon = datepart(pair(date, 2), 1, 12, &bad) - 1;
+	tim.tm_mday = datepart(pair(date, 3), 1, 31, &bad);
+	tim.tm_hour = datepart(pair(time, 1), 0, 23, &bad);
+	tim.tm_min = datepart(pair(time, 2), 0, 59, &bad);
+	tim.tm_sec = datepart(pair(time, 3), 0, 59, &bad);
 	*errp = bad;
 	if (bad != 0)
 		return 0;

@@ -1,0 +1,115 @@
+// ns_date_bench - each contender on the same inputs: one fixed text, a batch of varied accepted
+// texts, one text per year from 1990 to 9999, rejected texts, and a 1 MiB text.  Every contender's
+// answers are checked against the library's before anything is timed, so that none is timed
+// doing less work.
+
+#include "contenders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct input {
+	std::string name;
+	std::vector<std::string> texts;
+	bool accepted;
+};
+
+std::string text_of(int year, int mon, int day, int hour, int min, int sec)
+{
+	char buf[32];
+	std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", year, mon, day, hour, min, sec);
+	return buf;
+}
+
+// Accepted texts from 1990 to 2106, from a fixed pseudo-random sequence.
+std::vector<std::string> batch()
+{
+	std::vector<std::string> texts;
+	std::uint32_t r = 12345;
+	auto next = [&r](int range) {
+		r = r * 1664525U + 1013904223U;
+		return static_cast<int>((r >> 8) % static_cast<std::uint32_t>(range));
+	};
+	while (texts.size() < 4096)
+		texts.push_back(text_of(1990 + next(117), 1 + next(12), 1 + next(28), next(24), next(60), next(60)));
+	return texts;
+}
+
+const int years[] = {1990, 2026, 2106, 2500, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 9999};
+
+std::vector<input> inputs()
+{
+	std::vector<input> in = {
+		{"fixed", {"20261222145600"}, true},
+		{"batch", batch(), true},
+	};
+	for (int year : years)
+		in.push_back({"year:" + std::to_string(year), {text_of(year, 6, 15, 12, 30, 45)}, true});
+	in.push_back({"reject:13bytes", {"2026122214560"}, false});
+	in.push_back({"reject:baddigit", {"2026122214560x"}, false});
+	in.push_back({"reject:range", {"20261322145600"}, false});
+	in.push_back({"reject:1MiB", {"20261222145600" + std::string((1 << 20) - 14, '0')}, false});
+	return in;
+}
+
+// Every contender must agree with the library, value and flag, on every text of the input.
+void check(const input &in)
+{
+	for (const std::string &text : in.texts) {
+		int want_err = -1;
+		u_int32_t want = __ns_datetosecs(text.c_str(), &want_err);
+		if (want_err != (in.accepted ? 0 : 1)) {
+			std::fprintf(stderr, "%s: the library gives flag %d for %.20s\n", in.name.c_str(), want_err, text.c_str());
+			std::exit(1);
+		}
+		for (const contender::entry &c : contender::all) {
+			int err = -1;
+			u_int32_t got = c.fn(text.c_str(), &err);
+			if (err != want_err || (in.accepted && got != want)) {
+				std::fprintf(stderr, "%s: %s gives %u flag %d for %.20s, the library %u flag %d\n",
+					     in.name.c_str(), c.name, got, err, text.c_str(), want, want_err);
+				std::exit(1);
+			}
+		}
+	}
+}
+
+void run(benchmark::State &state, u_int32_t (*fn)(const char *, int *), const std::vector<std::string> *texts)
+{
+	std::vector<const char *> ptrs;
+	for (const std::string &t : *texts)
+		ptrs.push_back(t.c_str());
+	size_t mask = ptrs.size() - 1; // sizes are powers of two
+	size_t i = 0;
+	for (auto _ : state) {
+		int err;
+		u_int32_t secs = fn(ptrs[i++ & mask], &err);
+		benchmark::DoNotOptimize(secs);
+		benchmark::DoNotOptimize(err);
+	}
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	static const std::vector<input> all = inputs();
+	for (const input &in : all) {
+		check(in);
+		for (const contender::entry &c : contender::all)
+			benchmark::RegisterBenchmark((in.name + "/" + c.name).c_str(), run, c.fn, &in.texts);
+	}
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
