@@ -13,8 +13,15 @@ int main(int argc, char **argv)
 		std::fprintf(stderr, "usage: callgrind_probe TEXT|--1MiB N\n");
 		return 2;
 	}
-	std::string text = std::strcmp(argv[1], "--1MiB") == 0 ? "20261222145600" + std::string((1 << 20) - 14, '0') : argv[1];
-	long n = std::atol(argv[2]);
+	std::string text = std::strcmp(argv[1], "--1MiB") == 0
+				   ? "20261222145600" + std::string((1 << 20) - 14, '0')
+				   : argv[1];
+	char *end = nullptr;
+	long n = std::strtol(argv[2], &end, 10);
+	if (*end != '\0' || n < 1) {
+		std::fprintf(stderr, "callgrind_probe: N must be a positive number\n");
+		return 2;
+	}
 	u_int32_t sum = 0;
 	int err = 0;
 	for (long i = 0; i < n; i++)

@@ -51,8 +51,10 @@ inline u_int32_t strptime_timegm(const char *cp, int *errp)
 
 inline u_int32_t sscanf_timegm(const char *cp, int *errp)
 {
-	int year, mon, day, hour, min, sec, len = 0;
-	if (std::sscanf(cp, "%4d%2d%2d%2d%2d%2d%n", &year, &mon, &day, &hour, &min, &sec, &len) != 6 ||
+	int year = 0, mon = 0, day = 0, hour = 0, min = 0, sec = 0, len = 0;
+	// NOLINTNEXTLINE(cert-err34-c): sscanf is the contender; the length and ranges are checked.
+	if (std::sscanf(cp, "%4d%2d%2d%2d%2d%2d%n", &year, &mon, &day, &hour, &min, &sec, &len) !=
+		    6 ||
 	    len != 14 || cp[14] != '\0' || mon < 1 || mon > 12 || day < 1 || day > 31 || hour < 0 ||
 	    hour > 23 || min < 0 || min > 59 || sec < 0)
 		return fail(errp);
@@ -83,11 +85,15 @@ inline u_int32_t chrono_calendar(const char *cp, int *errp)
 			return fail(errp);
 	int year = digits(cp, 4), mon = digits(cp + 4, 2), day = digits(cp + 6, 2);
 	int hour = digits(cp + 8, 2), min = digits(cp + 10, 2), sec = digits(cp + 12, 2);
-	if (year < 1990 || mon < 1 || mon > 12 || day < 1 || day > 31 || hour > 23 || min > 59 || sec > 59)
+	if (year < 1990 || mon < 1 || mon > 12 || day < 1 || day > 31 || hour > 23 || min > 59 ||
+	    sec > 59)
 		return fail(errp);
 	using namespace std::chrono;
-	sys_days first = year_month_day{std::chrono::year{year}, month{static_cast<unsigned>(mon)}, std::chrono::day{1}};
-	long long secs = (first.time_since_epoch().count() + day - 1) * 86400LL + hour * 3600 + min * 60 + sec;
+	sys_days first = year_month_day{std::chrono::year{year}, month{static_cast<unsigned>(mon)},
+					std::chrono::day{1}};
+	long long secs = (first.time_since_epoch().count() + day - 1) * 86400LL +
+			 static_cast<long long>(hour) * 3600 + static_cast<long long>(min) * 60 +
+			 sec;
 	*errp = 0;
 	return static_cast<u_int32_t>(secs);
 }

@@ -38,7 +38,8 @@ std::vector<std::string> batch()
 		return static_cast<int>((r >> 8) % static_cast<std::uint32_t>(range));
 	};
 	while (texts.size() < 4096)
-		texts.push_back(text_of(1990 + next(117), 1 + next(12), 1 + next(28), next(24), next(60), next(60)));
+		texts.push_back(text_of(1990 + next(117), 1 + next(12), 1 + next(28), next(24),
+					next(60), next(60)));
 	return texts;
 }
 
@@ -51,7 +52,8 @@ std::vector<input> inputs()
 		{"batch", batch(), true},
 	};
 	for (int year : years)
-		in.push_back({"year:" + std::to_string(year), {text_of(year, 6, 15, 12, 30, 45)}, true});
+		in.push_back(
+			{"year:" + std::to_string(year), {text_of(year, 6, 15, 12, 30, 45)}, true});
 	in.push_back({"reject:13bytes", {"2026122214560"}, false});
 	in.push_back({"reject:baddigit", {"2026122214560x"}, false});
 	in.push_back({"reject:range", {"20261322145600"}, false});
@@ -66,22 +68,29 @@ void check(const input &in)
 		int want_err = -1;
 		u_int32_t want = __ns_datetosecs(text.c_str(), &want_err);
 		if (want_err != (in.accepted ? 0 : 1)) {
-			std::fprintf(stderr, "%s: the library gives flag %d for %.20s\n", in.name.c_str(), want_err, text.c_str());
+			std::fprintf(stderr, "%s: the library gives flag %d for %.20s\n",
+				     in.name.c_str(), want_err, text.c_str());
 			std::exit(1);
 		}
 		for (const contender::entry &c : contender::all) {
 			int err = -1;
 			u_int32_t got = c.fn(text.c_str(), &err);
 			if (err != want_err || (in.accepted && got != want)) {
-				std::fprintf(stderr, "%s: %s gives %u flag %d for %.20s, the library %u flag %d\n",
-					     in.name.c_str(), c.name, got, err, text.c_str(), want, want_err);
+				std::fprintf(stderr,
+					     "%s: %s gives %u flag %d for %.20s, the library %u "
+					     "flag %d\n",
+					     in.name.c_str(), c.name, got, err, text.c_str(), want,
+					     want_err);
 				std::exit(1);
 			}
 		}
 	}
 }
 
-void run(benchmark::State &state, u_int32_t (*fn)(const char *, int *), const std::vector<std::string> *texts)
+// The benchmark loop advances state, so it cannot be const.
+// cppcheck-suppress constParameterCallback
+void run(benchmark::State &state, u_int32_t (*fn)(const char *, int *),
+	 const std::vector<std::string> *texts)
 {
 	std::vector<const char *> ptrs;
 	for (const std::string &t : *texts)
@@ -89,7 +98,7 @@ void run(benchmark::State &state, u_int32_t (*fn)(const char *, int *), const st
 	size_t mask = ptrs.size() - 1; // sizes are powers of two
 	size_t i = 0;
 	for (auto _ : state) {
-		int err;
+		int err = 0;
 		u_int32_t secs = fn(ptrs[i++ & mask], &err);
 		benchmark::DoNotOptimize(secs);
 		benchmark::DoNotOptimize(err);
@@ -104,7 +113,8 @@ int main(int argc, char **argv)
 	for (const input &in : all) {
 		check(in);
 		for (const contender::entry &c : contender::all)
-			benchmark::RegisterBenchmark((in.name + "/" + c.name).c_str(), run, c.fn, &in.texts);
+			benchmark::RegisterBenchmark((in.name + "/" + c.name).c_str(), run, c.fn,
+						     &in.texts);
 	}
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))

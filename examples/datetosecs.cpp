@@ -8,7 +8,6 @@
 
 #include <ns_date.h>
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -22,9 +21,9 @@ std::string printable(const std::string &text)
 		if (c >= 0x20 && c < 0x7f && c != '\\') {
 			out += static_cast<char>(c);
 		} else {
-			char hex[5];
-			std::snprintf(hex, sizeof hex, "\\x%02x", c);
-			out += hex;
+			out += "\\x";
+			out += "0123456789abcdef"[c >> 4];
+			out += "0123456789abcdef"[c & 0xf];
 		}
 	}
 	return out;

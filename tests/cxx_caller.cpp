@@ -1,2 +1,2 @@
 // The C caller, compiled as C++.
-#include "c_caller.c"
+#include "c_caller.c" // NOLINT(bugprone-suspicious-include): the point is to compile it as C++

@@ -15,7 +15,7 @@ inline int datepart(const char *buf, int size, int min, int max, int *errp)
 {
 	int result = 0;
 	for (; size > 0; size--, buf++) {
-		if (!std::isdigit(static_cast<unsigned char>(*buf)))
+		if (std::isdigit(static_cast<unsigned char>(*buf)) == 0)
 			*errp = 1;
 		result = result * 10 + (static_cast<unsigned char>(*buf) - '0');
 	}
@@ -47,7 +47,7 @@ template <class Leaps>
 u_int32_t datetosecs(const char *cp, int *errp, Leaps leaps)
 {
 	static const int days_per_month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-	struct tm tim;
+	struct tm tim; // NOLINT(cppcoreguidelines-pro-type-member-init): zero-filled below
 
 	if (std::strlen(cp) != 14) {
 		*errp = 1;

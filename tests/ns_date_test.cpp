@@ -47,8 +47,9 @@ public:
 		if (got.secs == want.secs && got.err == want.err)
 			return;
 		if (++failed_ <= 10)
-			ADD_FAILURE() << ::testing::PrintToString(std::string(text)) << ": got " << got.secs
-				      << " flag " << got.err << ", want " << want.secs << " flag " << want.err;
+			ADD_FAILURE() << ::testing::PrintToString(std::string(text)) << ": got "
+				      << got.secs << " flag " << got.err << ", want " << want.secs
+				      << " flag " << want.err;
 	}
 	long compared() const { return compared_; }
 	long failed() const { return failed_; }
@@ -88,8 +89,8 @@ struct Case {
 
 const Case edge_cases[] = {
 	{"19900101000000", 631152000U, 0},  // the earliest accepted text
-	{"19891231235959", 0, 1},	    // years before 1990 are rejected,
-	{"19700101000000", 0, 1},	    // the epoch's own year too
+	{"19891231235959", 0, 1},           // years before 1990 are rejected,
+	{"19700101000000", 0, 1},           // the epoch's own year too
 	{"20000229120000", 951825600U, 0},  // 2000 is a leap year
 	{"21000229000000", 4107542400U, 0}, // 2100 is not: its February 29 is March 1
 	{"21000301000000", 4107542400U, 0},
@@ -99,18 +100,18 @@ const Case edge_cases[] = {
 	{"20380119031407", 2147483647U, 0}, // no limit at 2^31
 	{"20380119031408", 2147483648U, 0},
 	{"21060207062815", 4294967295U, 0}, // the last second of 32 bits,
-	{"21060207062816", 0U, 0},	    // then the count wraps: accepted, and 0
+	{"21060207062816", 0U, 0},          // then the count wraps: accepted, and 0
 	{"21060207062817", 1U, 0},
 	{"99991231235959", 4294197631U, 0}, // the latest accepted text
-	{"20230101240000", 0, 1},	    // hour 24
-	{"20230101006000", 0, 1},	    // minute 60
-	{"20230101000060", 0, 1},	    // second 60: there are no leap seconds
-	{"20230001000000", 0, 1},	    // month 00
-	{"20231301000000", 0, 1},	    // month 13
-	{"20230100000000", 0, 1},	    // day 00
-	{"20230132000000", 0, 1},	    // day 32
-	{"2023010100000", 0, 1},	    // 13 bytes
-	{"202301010000000", 0, 1},	    // 15 bytes
+	{"20230101240000", 0, 1},           // hour 24
+	{"20230101006000", 0, 1},           // minute 60
+	{"20230101000060", 0, 1},           // second 60: there are no leap seconds
+	{"20230001000000", 0, 1},           // month 00
+	{"20231301000000", 0, 1},           // month 13
+	{"20230100000000", 0, 1},           // day 00
+	{"20230132000000", 0, 1},           // day 32
+	{"2023010100000", 0, 1},            // 13 bytes
+	{"202301010000000", 0, 1},          // 15 bytes
 	{"", 0, 1},
 	{"+2023010100000", 0, 1}, // 14 bytes with a sign,
 	{"-2023010100000", 0, 1},
@@ -140,10 +141,8 @@ TEST(Edges, DayPastMonthEndCountsOn)
 	const char *same[][2] = {
 		{"20230229000000", "20230301000000"}, // common year
 		{"20240230000000", "20240301000000"}, // leap year
-		{"20240231235959", "20240302235959"},
-		{"20230231000000", "20230303000000"},
-		{"20230431000000", "20230501000000"},
-		{"20231131120000", "20231201120000"},
+		{"20240231235959", "20240302235959"}, {"20230231000000", "20230303000000"},
+		{"20230431000000", "20230501000000"}, {"20231131120000", "20231201120000"},
 		{"21000229000000", "21000301000000"},
 	};
 	for (const auto &pair : same) {
@@ -168,7 +167,8 @@ std::vector<u_int32_t> leaps_by_year()
 Outcome modelled(const char *text, const std::vector<u_int32_t> &leaps)
 {
 	int err = 0x5a5a;
-	u_int32_t secs = model::datetosecs(text, &err, [&](int year) { return leaps[static_cast<size_t>(year)]; });
+	u_int32_t secs = model::datetosecs(
+		text, &err, [&](int year) { return leaps[static_cast<size_t>(year)]; });
 	return {secs, err};
 }
 
@@ -188,7 +188,8 @@ TEST(Model, EveryYearMonthAndDay)
 				for (const auto &t : times) {
 					Text text(year, mon, day, t[0], t[1], t[2]);
 					preset = preset * 1103515245U + 12345U;
-					cmp.check(text.s, convert(text.s, static_cast<int>(preset)), modelled(text.s, leaps));
+					cmp.check(text.s, convert(text.s, static_cast<int>(preset)),
+						  modelled(text.s, leaps));
 				}
 	EXPECT_EQ(cmp.failed(), 0) << "of " << cmp.compared();
 	EXPECT_EQ(cmp.compared(), static_cast<long>(years.size()) * 14 * 33 * 4);
@@ -197,7 +198,8 @@ TEST(Model, EveryYearMonthAndDay)
 TEST(Model, EveryTimeOfDay)
 {
 	const std::vector<u_int32_t> leaps = leaps_by_year();
-	const int dates[][3] = {{1990, 1, 1}, {2000, 2, 29}, {2038, 1, 19}, {2106, 2, 7}, {9999, 12, 31}};
+	const int dates[][3] = {
+		{1990, 1, 1}, {2000, 2, 29}, {2038, 1, 19}, {2106, 2, 7}, {9999, 12, 31}};
 
 	Comparison cmp;
 	for (const auto &d : dates)
@@ -215,8 +217,10 @@ TEST(Model, EveryTimeOfDay)
 u_int32_t calendar_secs(int year, int mon, int day, int hour, int min, int sec)
 {
 	using namespace std::chrono;
-	sys_days first = year_month_day{std::chrono::year{year}, month{static_cast<unsigned>(mon)}, std::chrono::day{1}};
-	std::int64_t secs = (first.time_since_epoch().count() + day - 1) * std::int64_t{86400} + hour * 3600 + min * 60 + sec;
+	sys_days first = year_month_day{std::chrono::year{year}, month{static_cast<unsigned>(mon)},
+					std::chrono::day{1}};
+	std::int64_t secs = (first.time_since_epoch().count() + day - 1) * std::int64_t{86400} +
+			    std::int64_t{hour} * 3600 + std::int64_t{min} * 60 + sec;
 	return static_cast<u_int32_t>(static_cast<std::uint64_t>(secs) & 0xffffffffU);
 }
 
@@ -229,7 +233,9 @@ TEST(Calendar, EveryAcceptedDate)
 			for (int day = 1; day <= 31; day++)
 				for (const auto &t : times) {
 					Text text(year, mon, day, t[0], t[1], t[2]);
-					cmp.check(text.s, convert(text.s), {calendar_secs(year, mon, day, t[0], t[1], t[2]), 0});
+					cmp.check(text.s, convert(text.s),
+						  {calendar_secs(year, mon, day, t[0], t[1], t[2]),
+						   0});
 				}
 	EXPECT_EQ(cmp.failed(), 0) << "of " << cmp.compared();
 }
@@ -330,18 +336,22 @@ TEST(Threads, AgreeWithSerialResults)
 {
 	const std::vector<std::string> texts = varied_texts(4096);
 	std::vector<Outcome> serial;
+	serial.reserve(texts.size());
 	for (const std::string &t : texts)
 		serial.push_back(convert(t.c_str()));
 
 	std::atomic<long> disagreements{0};
+	const int nthreads = 8;
 	std::vector<std::thread> threads;
-	for (int i = 0; i < 8; i++)
+	threads.reserve(nthreads);
+	for (int i = 0; i < nthreads; i++)
 		threads.emplace_back([&, i] {
 			for (int round = 0; round < 20; round++)
 				for (size_t k = 0; k < texts.size(); k++) {
-					// Each thread walks the texts from its own start, so that threads
-					// convert different texts at the same moment.
-					size_t j = (k + static_cast<size_t>(i) * 512) % texts.size();
+					// Each thread walks the texts from its own start, so that
+					// threads convert different texts at the same moment.
+					size_t j =
+						(k + static_cast<size_t>(i) * 512) % texts.size();
 					Outcome got = convert(texts[j].c_str(), i);
 					if (got.secs != serial[j].secs || got.err != serial[j].err)
 						disagreements++;

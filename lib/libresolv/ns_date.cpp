@@ -77,11 +77,18 @@ int datepart(int value, int min, int max, int *errp)
 	return value;
 }
 
-// Leap years from year 1 through year y (y <= 9999), by the Gregorian rule.  Unsigned, so that
-// the divisions need no correction for a sign.
-constexpr unsigned leapyears(unsigned y)
+// The leap years from year 1 through year 100c + yy (0 <= yy <= 99) by the Gregorian rule,
+// y / 4 - y / 100 + y / 400: split so, the year gives y / 4 = 25c + yy / 4, y / 100 = c and
+// y / 400 = c / 4, and no true division is left.
+constexpr unsigned leapyears(unsigned c, unsigned yy)
 {
-	return y / 4 - y / 100 + y / 400;
+	return 24 * c + c / 4 + yy / 4;
+}
+
+// Whether year 100c + yy is a leap year: divisible by 4, and by 400 at the turn of a century.
+constexpr bool isleap(unsigned c, unsigned yy)
+{
+	return yy % 4 == 0 && (yy != 0 || c % 4 == 0);
 }
 
 struct monthstarts {
@@ -104,7 +111,7 @@ extern "C" NS_DATE_EXPORT u_int32_t __ns_datetosecs(const char *cp, int *errp) n
 	static constexpr int days_per_month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 	// Summed once, at compile time, so that December costs what January does.
 	static constexpr monthstarts before = startdays(days_per_month);
-	struct tm tim;
+	struct tm tim = {}; // every member zero; only the six fields below are set
 	// Raised by any field out of range; kept local so that the caller's flag is written once.
 	int bad = 0;
 
@@ -122,8 +129,9 @@ extern "C" NS_DATE_EXPORT u_int32_t __ns_datetosecs(const char *cp, int *errp) n
 	date = pairs(date);
 	time = pairs(time);
 
-	std::memset(&tim, 0, sizeof tim);
-	tim.tm_year = datepart(pair(date, 0) * 100 + pair(date, 1), 1990, 9999, &bad) - 1900;
+	auto c = static_cast<unsigned>(pair(date, 0)); // the year is 100c + yy
+	auto yy = static_cast<unsigned>(pair(date, 1));
+	tim.tm_year = datepart(static_cast<int>(100 * c + yy), 1990, 9999, &bad) - 1900;
 	tim.tm_mon = datepart(pair(date, 2), 1, 12, &bad) - 1;
 	tim.tm_mday = datepart(pair(date, 3), 1, 31, &bad);
 	tim.tm_hour = datepart(pair(time, 1), 0, 23, &bad);
@@ -134,13 +142,15 @@ extern "C" NS_DATE_EXPORT u_int32_t __ns_datetosecs(const char *cp, int *errp) n
 		return 0;
 
 	auto year = static_cast<unsigned>(tim.tm_year + 1900);
+	unsigned leaps = leapyears(c, yy) - leapyears(19, 69);
 	// A leap year's extra day falls at the end of February, so it counts only from March on.
-	unsigned leapsto = tim.tm_mon > 1 ? year : year - 1;
+	if (tim.tm_mon < 2 && isleap(c, yy))
+		leaps--;
 	int mdays = before.days[tim.tm_mon];
 	// The day is bounded by 31 alone, so a day past the end of its month counts on into the
 	// next.  At most 365 * 8029 + 1947 + 334 + 30 days.
-	unsigned days = 365 * (year - 1970) + leapyears(leapsto) - leapyears(1969) +
-			static_cast<unsigned>(mdays + tim.tm_mday - 1);
+	unsigned days =
+		365 * (year - 1970) + leaps + static_cast<unsigned>(mdays + tim.tm_mday - 1);
 
 	auto result = static_cast<u_int32_t>(tim.tm_sec + tim.tm_min * 60 + tim.tm_hour * 3600);
 	// DNS carries 32 bits: from 2106-02-07 06:28:16 on the count wraps modulo 2^32.
