@@ -1,6 +1,6 @@
-// contenders.h - the ways a caller could turn a DNS date text into seconds, each with the
-// library's signature and the same answer on accepted texts: the library itself, the
-// step-by-step model, and the standard facilities a caller would otherwise reach for.
+// contenders.h - the ways a caller could turn a DNS date text into seconds other than the
+// library, each with its signature and the same answer on accepted texts: the step-by-step
+// model, and the standard facilities a caller would otherwise reach for.
 #ifndef NS_DATE_CONTENDERS_H
 #define NS_DATE_CONTENDERS_H
 
@@ -13,6 +13,9 @@
 #include <cstring>
 #include <ctime>
 
+// Each contender is called, never inlined into the benchmark loop, as the library is.
+#define NS_BENCH_NOINLINE __attribute__((noinline)) inline
+
 namespace contender {
 
 inline u_int32_t fail(int *errp)
@@ -21,12 +24,7 @@ inline u_int32_t fail(int *errp)
 	return 0;
 }
 
-inline u_int32_t library(const char *cp, int *errp)
-{
-	return __ns_datetosecs(cp, errp);
-}
-
-inline u_int32_t model(const char *cp, int *errp)
+NS_BENCH_NOINLINE u_int32_t model(const char *cp, int *errp) noexcept
 {
 	return model::datetosecs(cp, errp);
 }
@@ -40,7 +38,7 @@ inline u_int32_t from_tm(struct tm *tm, int *errp)
 	return static_cast<u_int32_t>(timegm(tm));
 }
 
-inline u_int32_t strptime_timegm(const char *cp, int *errp)
+NS_BENCH_NOINLINE u_int32_t strptime_timegm(const char *cp, int *errp) noexcept
 {
 	struct tm tm {};
 	const char *end = strptime(cp, "%Y%m%d%H%M%S", &tm);
@@ -49,7 +47,7 @@ inline u_int32_t strptime_timegm(const char *cp, int *errp)
 	return from_tm(&tm, errp);
 }
 
-inline u_int32_t sscanf_timegm(const char *cp, int *errp)
+NS_BENCH_NOINLINE u_int32_t sscanf_timegm(const char *cp, int *errp) noexcept
 {
 	int year = 0, mon = 0, day = 0, hour = 0, min = 0, sec = 0, len = 0;
 	// NOLINTNEXTLINE(cert-err34-c): sscanf is the contender; the length and ranges are checked.
@@ -76,7 +74,7 @@ inline int digits(const char *p, int n)
 	return v;
 }
 
-inline u_int32_t chrono_calendar(const char *cp, int *errp)
+NS_BENCH_NOINLINE u_int32_t chrono_calendar(const char *cp, int *errp) noexcept
 {
 	if (std::strlen(cp) != 14)
 		return fail(errp);
@@ -97,19 +95,6 @@ inline u_int32_t chrono_calendar(const char *cp, int *errp)
 	*errp = 0;
 	return static_cast<u_int32_t>(secs);
 }
-
-struct entry {
-	const char *name;
-	u_int32_t (*fn)(const char *, int *);
-};
-
-inline const entry all[] = {
-	{"library", library},
-	{"model", model},
-	{"strptime+timegm", strptime_timegm},
-	{"sscanf+timegm", sscanf_timegm},
-	{"chrono", chrono_calendar},
-};
 
 } // namespace contender
 

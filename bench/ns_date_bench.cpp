@@ -61,6 +61,53 @@ std::vector<input> inputs()
 	return in;
 }
 
+using convert = u_int32_t (*)(const char *, int *) noexcept;
+
+// Each iteration converts every text of the input, by a direct call of F, as a program that
+// reads many of them would; the figures are per text.  The benchmark loop advances state, so
+// it cannot be const.
+template <convert F>
+// cppcheck-suppress constParameterCallback
+void run(benchmark::State &state, const std::vector<std::string> *texts)
+{
+	std::vector<const char *> ptrs;
+	ptrs.reserve(texts->size());
+	for (const std::string &t : *texts)
+		ptrs.push_back(t.c_str());
+	for (auto _ : state) {
+		u_int32_t sum = 0;
+		int errs = 0;
+		for (const char *cp : ptrs) {
+			int err = 0;
+			sum += F(cp, &err);
+			errs += err;
+		}
+		benchmark::DoNotOptimize(sum);
+		benchmark::DoNotOptimize(errs);
+	}
+	state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ptrs.size()));
+}
+
+struct entry {
+	const char *name;
+	convert fn;
+	void (*bench)(benchmark::State &, const std::vector<std::string> *);
+};
+
+template <convert F>
+constexpr entry entry_of(const char *name)
+{
+	return {name, F, run<F>};
+}
+
+const entry contenders[] = {
+	entry_of<__ns_datetosecs>("library"),
+	entry_of<contender::model>("model"),
+	entry_of<contender::strptime_timegm>("strptime+timegm"),
+	entry_of<contender::sscanf_timegm>("sscanf+timegm"),
+	entry_of<contender::chrono_calendar>("chrono"),
+};
+
 // Every contender must agree with the library, value and flag, on every text of the input.
 void check(const input &in)
 {
@@ -72,7 +119,7 @@ void check(const input &in)
 				     in.name.c_str(), want_err, text.c_str());
 			std::exit(1);
 		}
-		for (const contender::entry &c : contender::all) {
+		for (const entry &c : contenders) {
 			int err = -1;
 			u_int32_t got = c.fn(text.c_str(), &err);
 			if (err != want_err || (in.accepted && got != want)) {
@@ -87,24 +134,6 @@ void check(const input &in)
 	}
 }
 
-// The benchmark loop advances state, so it cannot be const.
-// cppcheck-suppress constParameterCallback
-void run(benchmark::State &state, u_int32_t (*fn)(const char *, int *),
-	 const std::vector<std::string> *texts)
-{
-	std::vector<const char *> ptrs;
-	for (const std::string &t : *texts)
-		ptrs.push_back(t.c_str());
-	size_t mask = ptrs.size() - 1; // sizes are powers of two
-	size_t i = 0;
-	for (auto _ : state) {
-		int err = 0;
-		u_int32_t secs = fn(ptrs[i++ & mask], &err);
-		benchmark::DoNotOptimize(secs);
-		benchmark::DoNotOptimize(err);
-	}
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -112,8 +141,8 @@ int main(int argc, char **argv)
 	static const std::vector<input> all = inputs();
 	for (const input &in : all) {
 		check(in);
-		for (const contender::entry &c : contender::all)
-			benchmark::RegisterBenchmark((in.name + "/" + c.name).c_str(), run, c.fn,
+		for (const entry &c : contenders)
+			benchmark::RegisterBenchmark((in.name + "/" + c.name).c_str(), c.bench,
 						     &in.texts);
 	}
 	benchmark::Initialize(&argc, argv);

@@ -33,13 +33,27 @@ def main():
             continue
         name = b["run_name"]
         inp, cont = name.split("/", 1)
-        unit = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-        median[(inp, cont)] = b["cpu_time"] * unit
+        # An iteration converts every text of its input: the time per text is per item.
+        median[(inp, cont)] = 1e9 / b["items_per_second"]
         if inp not in inputs:
             inputs.append(inp)
         if cont not in contenders:
             contenders.append(cont)
 
+    # The benchmarks ran interleaved; put the rows and columns back in reading order.
+    rejects = ["reject:13bytes", "reject:baddigit", "reject:range", "reject:1MiB"]
+
+    def input_key(name):
+        kind, _, rest = name.partition(":")
+        if kind == "year":
+            return (2, int(rest))
+        if name in rejects:
+            return (3, rejects.index(name))
+        return ({"fixed": 0, "batch": 1}.get(kind, 4), 0)
+
+    columns = ["library", "model", "strptime+timegm", "sscanf+timegm", "chrono"]
+    inputs.sort(key=input_key)
+    contenders.sort(key=lambda c: columns.index(c) if c in columns else len(columns))
     lib = "library"
     out = []
     ctx = data["context"]
@@ -48,8 +62,10 @@ def main():
     out.append(
         f"Made by `{command}` on {ctx['date'][:10]}: {cpu_model()}, "
         f"{ctx['num_cpus']} cores at {ctx['mhz_per_cpu']} MHz; {compiler}, -O2. "
-        "Each figure is the median over the repetitions of the CPU time per call; "
-        "the ratio is the contender's time over the library's.\n"
+        "Each figure is the median over the repetitions of the CPU time per text converted; "
+        "the ratio is the contender's time over the library's. Every contender is an "
+        "out-of-line call, as the library is, and gives the library's answer on every input, "
+        "checked before the timing.\n"
     )
     out.append(
         f"On the batch of 4096 varied texts the library is **{batch_ratio:.1f} times** "
@@ -72,13 +88,15 @@ def main():
         f"The library is flat: year 9999 costs {y9999 / y1990:.2f} times year 1990, and a "
         f"1 MiB text {huge / short:.2f} times a 13-byte one.\n"
     )
-    out.append("Inputs: `fixed` is 20261222145600; `batch` cycles through 4096 accepted texts "
-               "from 1990 to 2106; `year:Y` is Y0615123045; the rejected texts are 13 bytes "
-               "long, end in `x`, have month 13, or are 1 MiB long.\n")
+    out.append("Inputs: `fixed` is 20261222145600; `batch` is 4096 varied accepted texts "
+               "from 1990 to 2106, converted in one loop; `year:Y` is Y0615123045; the rejected "
+               "texts are 13 bytes long, end in `x`, have month 13, or are 1 MiB long.\n")
 
     out.append("## Instructions per call\n")
     out.append("Counted by valgrind's callgrind inside `__ns_datetosecs` alone "
-               "(`--toggle-collect`), over 1000 calls: the same on any machine load.\n")
+               "(`--toggle-collect`), over 1000 calls: the same on any machine load. "
+               "January and February take a few more, to leave out the leap day of their "
+               "year.\n")
     out.append("| text | instructions |")
     out.append("|---|---|")
     with open(counts_tsv) as f:

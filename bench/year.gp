@@ -1,9 +1,9 @@
 # Cost per call against the year of the text; datafile and outfile come from bench/run.
 set terminal svg size 800,480 dynamic enhanced font "sans,12" background rgb "white"
 set output outfile
-set title "Median cost per accepted call, by the year of the text"
+set title "Median cost per accepted text, by its year"
 set xlabel "year"
-set ylabel "ns per call (log scale)"
+set ylabel "ns per text (log scale)"
 set logscale y
 set xrange [1950:10100]
 set key outside right top

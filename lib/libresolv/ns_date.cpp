@@ -85,10 +85,11 @@ constexpr unsigned leapyears(unsigned c, unsigned yy)
 	return 24 * c + c / 4 + yy / 4;
 }
 
-// Whether year 100c + yy is a leap year: divisible by 4, and by 400 at the turn of a century.
+// Whether year 100c + yy is a leap year.  As 100c is a multiple of 4, the year is one when yy
+// is; a year that begins a century (yy = 0) must be one of 400, so c must be a multiple of 4.
 constexpr bool isleap(unsigned c, unsigned yy)
 {
-	return yy % 4 == 0 && (yy != 0 || c % 4 == 0);
+	return (yy != 0 ? yy : c) % 4 == 0;
 }
 
 struct monthstarts {
