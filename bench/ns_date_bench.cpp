@@ -100,7 +100,7 @@ constexpr entry entry_of(const char *name)
 	return {name, F, run<F>};
 }
 
-const entry contenders[] = {
+constexpr entry contenders[] = {
 	entry_of<__ns_datetosecs>("library"),
 	entry_of<contender::model>("model"),
 	entry_of<contender::strptime_timegm>("strptime+timegm"),
