@@ -143,8 +143,9 @@ extern "C" NS_DATE_EXPORT u_int32_t __ns_datetosecs(const char *cp, int *errp) n
 		return 0;
 
 	auto year = static_cast<unsigned>(tim.tm_year + 1900);
+	// The leap days from 1970 through this year.  This year's own falls at the end of February,
+	// so January and February leave it out.
 	unsigned leaps = leapyears(c, yy) - leapyears(19, 69);
-	// A leap year's extra day falls at the end of February, so it counts only from March on.
 	if (tim.tm_mon < 2 && isleap(c, yy))
 		leaps--;
 	int mdays = before.days[tim.tm_mon];
