@@ -38,7 +38,8 @@ Outcome modelled(const char *text)
 	return {secs, err};
 }
 
-// Compares many texts with one gtest failure per disagreement, the first few shown in full.
+// Compares many texts without an assertion for each: the first few disagreements are reported
+// in full, and the test checks the count of them at the end.
 class Comparison {
 public:
 	void check(const char *text, Outcome got, Outcome want)
