@@ -4,6 +4,7 @@
 // doing less work.
 
 #include "contenders.h"
+#include "texts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,26 +22,17 @@ struct input {
 	bool accepted;
 };
 
-std::string text_of(int year, int mon, int day, int hour, int min, int sec)
-{
-	char buf[32];
-	std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", year, mon, day, hour, min, sec);
-	return buf;
-}
-
 // Accepted texts from 1990 to 2106, from a fixed pseudo-random sequence.
 std::vector<std::string> batch()
 {
-	std::vector<std::string> texts;
-	std::uint32_t r = 12345;
-	auto next = [&r](int range) {
-		r = r * 1664525U + 1013904223U;
-		return static_cast<int>((r >> 8) % static_cast<std::uint32_t>(range));
-	};
-	while (texts.size() < 4096)
-		texts.push_back(text_of(1990 + next(117), 1 + next(12), 1 + next(28), next(24),
-					next(60), next(60)));
-	return texts;
+	std::vector<std::string> out;
+	texts::Sequence seq(12345);
+	while (out.size() < 4096)
+		out.emplace_back(texts::Text(1990 + seq.next(117), 1 + seq.next(12),
+					     1 + seq.next(28), seq.next(24), seq.next(60),
+					     seq.next(60))
+					 .s);
+	return out;
 }
 
 const int years[] = {1990, 2026, 2106, 2500, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 9999};
@@ -52,8 +44,9 @@ std::vector<input> inputs()
 		{"batch", batch(), true},
 	};
 	for (int year : years)
-		in.push_back(
-			{"year:" + std::to_string(year), {text_of(year, 6, 15, 12, 30, 45)}, true});
+		in.push_back({"year:" + std::to_string(year),
+			      {texts::Text(year, 6, 15, 12, 30, 45).s},
+			      true});
 	in.push_back({"reject:13bytes", {"2026122214560"}, false});
 	in.push_back({"reject:baddigit", {"2026122214560x"}, false});
 	in.push_back({"reject:range", {"20261322145600"}, false});

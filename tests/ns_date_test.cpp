@@ -5,6 +5,7 @@
 #include <ns_date.h>
 
 #include "model.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -60,27 +61,7 @@ private:
 	long failed_ = 0;
 };
 
-// Writes value (0 <= value < 10^width) as width decimal digits at p.
-void put(char *p, int width, int value)
-{
-	for (int i = width - 1; i >= 0; i--) {
-		p[i] = static_cast<char>('0' + value % 10);
-		value /= 10;
-	}
-}
-
-struct Text {
-	char s[15] = {};
-	Text(int year, int mon, int day, int hour, int min, int sec)
-	{
-		put(s, 4, year);
-		put(s + 4, 2, mon);
-		put(s + 6, 2, day);
-		put(s + 8, 2, hour);
-		put(s + 10, 2, min);
-		put(s + 12, 2, sec);
-	}
-};
+using texts::Text;
 
 struct Case {
 	const char *text;
@@ -317,20 +298,17 @@ TEST(Flag, WrittenWhateverItHeld)
 // Accepted and rejected texts, mixed, from a fixed pseudo-random sequence.
 std::vector<std::string> varied_texts(size_t n)
 {
-	std::vector<std::string> texts;
-	std::uint32_t r = 1;
-	auto next = [&r](int range) {
-		r = r * 1664525U + 1013904223U;
-		return static_cast<int>((r >> 8) % static_cast<std::uint32_t>(range));
-	};
-	while (texts.size() < n) {
-		Text text(1985 + next(8100), next(14), next(33), next(25), next(61), next(61));
+	std::vector<std::string> out;
+	texts::Sequence seq(1);
+	while (out.size() < n) {
+		Text text(1985 + seq.next(8100), seq.next(14), seq.next(33), seq.next(25),
+			  seq.next(61), seq.next(61));
 		std::string s = text.s;
-		if (next(8) == 0)
+		if (seq.next(8) == 0)
 			s.pop_back();
-		texts.push_back(s);
+		out.push_back(s);
 	}
-	return texts;
+	return out;
 }
 
 TEST(Threads, AgreeWithSerialResults)
