@@ -1,21 +1,27 @@
-// contenders.h - the ways a caller could turn a DNS date text into seconds other than the
-// library, each with its signature and the same answer on accepted texts: the step-by-step
-// model, and the standard facilities a caller would otherwise reach for.
+// SPDX-License-Identifier: MIT
+//
+// contenders.h - the ways a caller could do the library's jobs without it, each giving the
+// library's answers: a DNS date text to seconds (the step-by-step model, and the standard
+// facilities a caller would otherwise reach for), seconds to a date text, and a decimal text to
+// seconds.
 #ifndef NS_DATE_CONTENDERS_H
 #define NS_DATE_CONTENDERS_H
 
-#include <ns_date.h>
+#include <nsdate.hpp>
 
 #include "model.h"
+#include "outofline.h"
+#include "texts.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-// Each contender is called, never inlined into the benchmark loop, as the library is.
-#define NS_BENCH_NOINLINE __attribute__((noinline)) inline
-
+// Each contender is called, never inlined into the benchmark loop, as the library is
+// (NS_BENCH_NOINLINE, from outofline.h).
 namespace contender {
 
 inline u_int32_t fail(int *errp)
@@ -94,6 +100,54 @@ NS_BENCH_NOINLINE u_int32_t chrono_calendar(const char *cp, int *errp) noexcept
 			 sec;
 	*errp = 0;
 	return static_cast<u_int32_t>(secs);
+}
+
+// The date form of t with a NUL, as nsdate_format() writes it, or -1 outside its range.
+NS_BENCH_NOINLINE int gmtime_strftime(std::int64_t t, char *out) noexcept
+{
+	if (t < nsdate::date_min || t > nsdate::date_max)
+		return -1;
+	const auto tt = static_cast<std::time_t>(t);
+	struct tm tm {};
+	if (gmtime_r(&tt, &tm) == nullptr)
+		return -1;
+	return std::strftime(out, 15, "%Y%m%d%H%M%S", &tm) == 14 ? 0 : -1;
+}
+
+NS_BENCH_NOINLINE int chrono_format(std::int64_t t, char *out) noexcept
+{
+	if (t < nsdate::date_min || t > nsdate::date_max)
+		return -1;
+	using namespace std::chrono;
+	const sys_seconds s{seconds{t}};
+	const sys_days day = floor<days>(s);
+	const year_month_day ymd{day};
+	const hh_mm_ss<seconds> hms{s - day};
+	texts::put(out, 4, static_cast<int>(ymd.year()));
+	texts::put(out + 4, 2, static_cast<int>(static_cast<unsigned>(ymd.month())));
+	texts::put(out + 6, 2, static_cast<int>(static_cast<unsigned>(ymd.day())));
+	texts::put(out + 8, 2, static_cast<int>(hms.hours().count()));
+	texts::put(out + 10, 2, static_cast<int>(hms.minutes().count()));
+	texts::put(out + 12, 2, static_cast<int>(hms.seconds().count()));
+	out[14] = '\0';
+	return 0;
+}
+
+// The decimal form as nsdate_parse() reads it, from strtoul: strtoul skips spaces and takes a
+// sign, so the first byte must be a digit, and it stops at the first byte that is none, which
+// must be last (the texts here end in a NUL).  Ten digits never overflow an unsigned long of
+// 64 bits, so errno need not be read.
+NS_BENCH_NOINLINE u_int32_t strtoul_checked(const char *first, const char *last, int *errp) noexcept
+{
+	const auto n = last - first;
+	if (n < 1 || n > 10 || *first < '0' || *first > '9')
+		return fail(errp);
+	char *end = nullptr;
+	const unsigned long v = std::strtoul(first, &end, 10);
+	if (end != last || v > 4294967295UL)
+		return fail(errp);
+	*errp = 0;
+	return static_cast<u_int32_t>(v);
 }
 
 } // namespace contender
