@@ -111,7 +111,8 @@ constexpr int fields(unsigned year, unsigned month, unsigned day, unsigned hour,
 		return NSDATE_ESECOND;
 	// At most 8030 years of days, far inside 64 bits; DNS keeps the low 32 bits.
 	const auto days = static_cast<std::uint64_t>(days_from_civil(year, month, day));
-	secs = static_cast<std::uint32_t>(days * 86400 + hour * 3600 + min * 60 + sec);
+	const unsigned sod = hour * 3600 + min * 60 + sec; // under 86400
+	secs = static_cast<std::uint32_t>(days * 86400 + sod);
 	return NSDATE_OK;
 }
 
@@ -292,7 +293,7 @@ constexpr std::to_chars_result to_chars(char *first, char *last, std::int64_t t)
 	const unsigned ss = sod % 60;
 	if (detail::constant() || !detail::little) {
 		const unsigned f[] = {year / 100, year % 100, d.month, d.day, hh, mm, ss};
-		for (int i = 0; i < 7; i++)
+		for (std::ptrdiff_t i = 0; i < 7; i++)
 			detail::put2(first + 2 * i, f[i]);
 	} else {
 		// YYYYMMDD and DDHHmmSS, eight digits a store; the day is written twice.
@@ -322,7 +323,10 @@ constexpr std::int64_t resolve(std::uint32_t secs, std::int64_t reference) noexc
 	if (reference > INT64_MAX - half + 1)
 		reference = INT64_MAX - half + 1;
 	const auto d = static_cast<std::uint32_t>(secs - static_cast<std::uint32_t>(reference));
-	const std::int64_t delta = d < half ? std::int64_t{d} : std::int64_t{d} - 2 * half;
+	// d counts on from the reference; from half of the circle on, it counts back.
+	std::int64_t delta = d;
+	if (delta >= half)
+		delta -= 2 * half;
 	return reference + delta;
 }
 
