@@ -207,18 +207,45 @@ TEST(Parse, EveryLengthAndNonDigitPosition)
 }
 
 // Both readers end where the caller says, even with no NUL and nothing readable after it.
+// Two pages, the second unreadable: a text that ends at end() has nothing readable after it.
+class GuardPage {
+public:
+	GuardPage()
+	{
+		map_ = mmap(
+			nullptr, 2 * page_, PROT_READ | PROT_WRITE,
+			// cppcheck-suppress invalidFunctionArg ; an anonymous mapping takes fd -1
+			MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		if (map_ != MAP_FAILED && mprotect(end(), page_, PROT_NONE) != 0) {
+			munmap(map_, 2 * page_);
+			map_ = MAP_FAILED;
+		}
+	}
+	~GuardPage()
+	{
+		if (map_ != MAP_FAILED)
+			munmap(map_, 2 * page_);
+	}
+	GuardPage(const GuardPage &) = delete;
+	GuardPage &operator=(const GuardPage &) = delete;
+	bool ok() const { return map_ != MAP_FAILED; }
+	char *end() const { return static_cast<char *>(map_) + page_; }
+
+private:
+	size_t page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+	void *map_ = MAP_FAILED;
+};
+
+// Both readers end where the caller says, even with no NUL and nothing readable after it.
 TEST(Parse, ReadsNothingPastTheEnd)
 {
-	const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-	void *map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
-			 // cppcheck-suppress invalidFunctionArg ; an anonymous mapping takes fd -1
-			 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-	ASSERT_NE(map, MAP_FAILED);
-	char *end = static_cast<char *>(map) + page;
-	ASSERT_EQ(mprotect(end, page, PROT_NONE), 0);
+	GuardPage guard;
+	ASSERT_TRUE(guard.ok());
+	char *end = guard.end();
 	for (const char *text : {"20261222145600", "1797951360", "4294967296", "20261222145"}) {
 		const size_t len = std::strlen(text);
 		char *start = end - len;
+		// NOLINTNEXTLINE(bugprone-not-null-terminated-result): no NUL, on purpose
 		std::memcpy(start, text, len);
 		std::uint32_t a = untouched;
 		std::uint32_t b = untouched;
@@ -232,7 +259,6 @@ TEST(Parse, ReadsNothingPastTheEnd)
 	std::uint32_t secs = untouched;
 	EXPECT_EQ(nsdate::from_chars(end - 64, end, secs).ec, std::errc::invalid_argument);
 	EXPECT_EQ(nsdate_parse(end - 64, 64, &secs), NSDATE_EFORM);
-	munmap(map, 2 * page);
 }
 
 // from_chars inside a larger buffer: it ends at the first non-digit, and a run of digits of no
