@@ -21,12 +21,6 @@
 
 namespace nsdate {
 
-// The proleptic Gregorian calendar, in days since 1970-01-01, by the Euclidean affine forms
-// of Neri and Schneider (2022): years are counted from March, so that the leap day is the last
-// day of its year, and every division is by a constant.  All of it is unsigned: the days are
-// first moved on by 2^31 eras of 400 years (146097 days each), which makes every day that
-// int64_t seconds can reach a positive count.
-
 struct civil {
 	std::int64_t year;
 	unsigned month; // 1 to 12
@@ -35,44 +29,85 @@ struct civil {
 
 namespace detail {
 
-inline constexpr std::uint64_t eras = std::uint64_t{1} << 31;
-inline constexpr std::uint64_t shift_years = 400 * eras;
-// Days from 0000-03-01, moved on by the eras, to 1970-01-01.
-inline constexpr std::uint64_t shift_days = 146097 * eras + 719468;
+// The proleptic Gregorian calendar on days counted from 0000-03-01 and years from March, so
+// that the leap day is the last day of its year: 365 days a year, a leap day every fourth but
+// for three centuries in four, eras of 400 years (146097 days) that repeat exactly.  All of it
+// is of numbers not negative, in the unsigned type U: 32 bits hold the years of the date form
+// and are the cheaper, 64 bits hold any time of int64_t seconds once moved on by whole eras.
+
+// The days from 0000-03-01 to year-month-day, for year >= 1 and 1461 * year within U.
+template <typename U>
+constexpr U days_from_march(U year, unsigned month, unsigned day) noexcept
+{
+	const U y = year - (month <= 2 ? 1 : 0);            // the year from March
+	const unsigned m = month <= 2 ? month + 12 : month; // 3 for March to 14 for February
+	const U c = y / 100;
+	// 1461 days in four years, less the leap days of three centuries in four; then the days
+	// before the first of month m, 0 to 337, by one product and a shift.
+	return 1461 * y / 4 - c + c / 4 + (979 * m - 2919) / 32 + day - 1;
+}
+
+// A date with its year split as 100 * century + yy, for the digits of the date form.
+template <typename U>
+struct split_civil {
+	U century;
+	unsigned yy; // 0 to 99
+	unsigned month;
+	unsigned day;
+};
+
+// The date of day n from 0000-03-01, for 4 * n + 3 within U.
+template <typename U>
+constexpr split_civil<U> civil_from_march(U n) noexcept
+{
+	// A century is 146097 / 4 days and four years 1461 days, so count in quarter days.
+	const U n4 = 4 * n + 3;
+	const U century = n4 / 146097;
+	const auto doc = static_cast<std::uint32_t>(n4 % 146097 / 4); // day of the century
+	// The other divisions are products and shifts.  2939745 / 2^32 is just above 1 / 1461:
+	// the high half of the product is the year of the century, the low half the remainder,
+	// so scaled that dividing it back gives the day of the year.  2141 / 2^16 is just above
+	// 5 / 153, the months (153 days in five from March).
+	const std::uint64_t p = std::uint64_t{2939745} * (4 * doc + 3);
+	const auto yoc = static_cast<std::uint32_t>(p >> 32);         // 0 to 99
+	const auto doy = static_cast<std::uint32_t>(p) / 2939745 / 4; // 0 for March 1
+	const std::uint32_t md = 2141 * doy + 197913;
+	const std::uint32_t month = md >> 16; // 3 for March to 14 for February
+	const std::uint32_t day = (md & 0xffff) / 2141 + 1;
+	if (doy < 306)
+		return {century, yoc, month, day};
+	// January and February end the year from March: they are in the next one.
+	if (yoc == 99)
+		return {century + 1, 0, month - 12, day};
+	return {century, yoc + 1, month - 12, day};
+}
+
+// Whole eras by which days_from_civil() and civil_from_days() move their years and days so that
+// they are positive; 719468 is the day of 1970-01-01 counted from 0000-03-01.
+inline constexpr std::uint64_t eras = std::uint64_t{1} << 32;
+inline constexpr std::uint32_t epoch = 719468;
 
 } // namespace detail
 
-// The day of year-month-day, for 1 <= month <= 12, 1 <= day <= 31 and |year| < 2^39 (any time
-// of int64_t seconds).  The result is linear in day, so a day past the end of its month is the
-// same day as the one it counts on to: 2023-02-31 is 2023-03-03.
+// The day of year-month-day in days since 1970-01-01, for 1 <= month <= 12, 1 <= day <= 31
+// and |year| < 2^40 (any time of int64_t seconds).  The result is linear in day, so a day past
+// the end of its month is the same day as the one it counts on to: 2023-02-31 is 2023-03-03.
 constexpr std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) noexcept
 {
-	const unsigned jan_feb = month <= 2 ? 1 : 0;
-	// The year from March; under 2^41, so 1461 times it stays far below 2^64.
-	const std::uint64_t y = static_cast<std::uint64_t>(year) + detail::shift_years - jan_feb;
-	const std::uint64_t c = y / 100;
-	const unsigned m = month + 12 * jan_feb;       // 3 for March to 14 for February
-	const unsigned before = (979 * m - 2919) / 32; // days of the year before the month
-	const std::uint64_t n = 1461 * y / 4 - c + c / 4 + before + day - 1;
-	return static_cast<std::int64_t>(n - detail::shift_days);
+	const std::uint64_t days = detail::days_from_march(
+		static_cast<std::uint64_t>(year) + 400 * detail::eras, month, day);
+	return static_cast<std::int64_t>(days) -
+	       static_cast<std::int64_t>(146097 * detail::eras + detail::epoch);
 }
 
-// The date of a day, for |days| < 2^48 (any time of int64_t seconds).
+// The date of a day counted from 1970-01-01, for |days| < 2^48 (any time of int64_t seconds).
 constexpr civil civil_from_days(std::int64_t days) noexcept
 {
-	const std::uint64_t n = static_cast<std::uint64_t>(days) + detail::shift_days;
-	const std::uint64_t n1 = 4 * n + 3;
-	const std::uint64_t c = n1 / 146097;                         // centuries
-	const auto nc = static_cast<std::uint32_t>(n1 % 146097 / 4); // 0 to 36524
-	const std::uint64_t p2 = 2939745 * std::uint64_t{4 * nc + 3};
-	const auto z = static_cast<std::uint32_t>(p2 >> 32);          // year of the century
-	const auto ny = static_cast<std::uint32_t>(p2) / 2939745 / 4; // 0 to 365, from March
-	const std::uint32_t n3 = 2141 * ny + 197913;
-	const unsigned jan_feb = ny >= 306 ? 1 : 0;
-	const unsigned month = (n3 >> 16) - 12 * jan_feb;
-	const unsigned day = (n3 & 0xffff) / 2141 + 1;
-	const std::uint64_t y = 100 * c + z + jan_feb;
-	return {static_cast<std::int64_t>(y - detail::shift_years), month, day};
+	const auto d = detail::civil_from_march(static_cast<std::uint64_t>(days) +
+						146097 * detail::eras + detail::epoch);
+	return {static_cast<std::int64_t>(100 * d.century + d.yy) -
+			static_cast<std::int64_t>(400 * detail::eras),
+		d.month, d.day};
 }
 
 // The range of the date form: 1990-01-01 00:00:00 to 9999-12-31 23:59:59.
@@ -81,39 +116,15 @@ inline constexpr std::int64_t date_max = 253402300799;
 
 namespace detail {
 
+using u64 = std::uint64_t;
+
+// 1 in each byte: a byte constant times ones is that byte in all eight.
+inline constexpr u64 ones = 0x0101010101010101;
+
 // ASCII digits, whatever the locale.
 constexpr bool isdigit(char c) noexcept
 {
 	return c >= '0' && c <= '9';
-}
-
-constexpr unsigned two(const char *p) noexcept
-{
-	return static_cast<unsigned>(p[0] - '0') * 10 + static_cast<unsigned>(p[1] - '0');
-}
-
-// The six fields as seconds since 1970 modulo 2^32, or the first field out of range.  The day
-// is bounded by 31 alone and counts on past the end of its month.
-constexpr int fields(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned min,
-		     unsigned sec, std::uint32_t &secs) noexcept
-{
-	if (year < 1990)
-		return NSDATE_EYEAR;
-	if (month - 1 > 11) // unsigned: 0 wraps above
-		return NSDATE_EMONTH;
-	if (day - 1 > 30)
-		return NSDATE_EDAY;
-	if (hour > 23)
-		return NSDATE_EHOUR;
-	if (min > 59)
-		return NSDATE_EMINUTE;
-	if (sec > 59)
-		return NSDATE_ESECOND;
-	// At most 8030 years of days, far inside 64 bits; DNS keeps the low 32 bits.
-	const auto days = static_cast<std::uint64_t>(days_from_civil(year, month, day));
-	const unsigned sod = hour * 3600 + min * 60 + sec; // under 86400
-	secs = static_cast<std::uint32_t>(days * 86400 + sod);
-	return NSDATE_OK;
 }
 
 // Whether the code runs at compile time, where only the byte-at-a-time reading is allowed.
@@ -126,28 +137,30 @@ constexpr bool constant() noexcept
 #endif
 }
 
-using u64 = std::uint64_t;
-
-// 1 in each byte: a byte constant times ones is that byte in all eight.
-inline constexpr u64 ones = 0x0101010101010101;
-
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 inline constexpr bool little = true;
 #else
 inline constexpr bool little = false;
 #endif
 
-// The bytes p[0] to p[7] as one number, p[0] in its lowest byte, on any byte order.
-inline u64 load8(const char *p) noexcept
+// The byte p[i] in place i of a word.
+constexpr u64 byte(const char *p, int i) noexcept
 {
-	u64 w = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-	std::memcpy(&w, p, sizeof w); // the order matches: one load
-#else
-	for (int i = 7; i >= 0; i--)
-		w = w << 8 | static_cast<unsigned char>(p[i]);
-#endif
-	return w;
+	return u64{static_cast<unsigned char>(p[i])} << (8 * i);
+}
+
+// The bytes p[0] to p[7] as one number, p[0] in its lowest byte, on any byte order: at run
+// time on a machine whose lowest byte comes first that is one load, otherwise it is spelt out
+// byte by byte.
+constexpr u64 load8(const char *p) noexcept
+{
+	if (little && !constant()) {
+		u64 w = 0;
+		std::memcpy(&w, p, sizeof w); // the order matches: one load
+		return w;
+	}
+	return byte(p, 0) | byte(p, 1) | byte(p, 2) | byte(p, 3) | byte(p, 4) | byte(p, 5) |
+	       byte(p, 6) | byte(p, 7);
 }
 
 // Nonzero unless each byte of w is '0' to '9', 0x30 to 0x39: adding 0x46 sets bit 7 of a byte
@@ -173,61 +186,70 @@ constexpr unsigned pair(u64 p, int k) noexcept
 	return static_cast<unsigned>(p >> (16 * k) & 0xff);
 }
 
-// Four numbers 0 to 99 in the 16-bit lanes of a word, a in the lowest.
-constexpr u64 lanes(unsigned a, unsigned b, unsigned c, unsigned d) noexcept
+// The eight digits of w as one number: the pairs joined into 4-digit lanes, and those into one.
+constexpr std::uint32_t eight(u64 w) noexcept
 {
-	return u64{a} | u64{b} << 16 | u64{c} << 32 | u64{d} << 48;
+	const u64 q = (pairs(w) * 100 + (pairs(w) >> 16)) & 0x0000ffff0000ffff;
+	return static_cast<std::uint32_t>((q * 10000 + (q >> 32)) & 0xffffffff);
 }
 
-// The eight ASCII digits of the four numbers in the lanes of w, in memory order on a machine
-// whose lowest byte comes first.  v * 103 >> 10 is v / 10 for v < 100, and the product stays
-// inside its lane; the mask drops what the shift brings down from the lane above.
-constexpr u64 digits(u64 w) noexcept
+// The first field out of range, in the order of the text, or NSDATE_OK.
+constexpr int fields(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned min,
+		     unsigned sec) noexcept
 {
-	const u64 tens = (w * 103 >> 10) & 0x000f000f000f000f;
-	return tens + ((w - 10 * tens) << 8) + 0x30 * ones;
+	if (year < 1990)
+		return NSDATE_EYEAR;
+	if (month < 1 || month > 12)
+		return NSDATE_EMONTH;
+	if (day < 1 || day > 31)
+		return NSDATE_EDAY;
+	if (hour > 23)
+		return NSDATE_EHOUR;
+	if (min > 59)
+		return NSDATE_EMINUTE;
+	if (sec > 59)
+		return NSDATE_ESECOND;
+	return NSDATE_OK;
 }
 
-// The eight bytes of w at p, its lowest byte first (used only where that is the memory order).
-inline void store8(char *p, u64 w) noexcept
+// The date of the 14 digits YYYYMMDD in word a and DDHHmmSS in word b (bytes 6 to 13), as
+// seconds since 1970 modulo 2^32, or the first field out of range.  The day is bounded by 31
+// alone and counts on past the end of its month.
+constexpr int date(u64 a, u64 b, std::uint32_t &secs) noexcept
 {
-	std::memcpy(p, &w, sizeof w);
+	const u64 ymd = pairs(a);
+	const u64 dhms = pairs(b);
+	// 100 * century + year of the century, in lane 1 of one product.
+	const auto year = static_cast<unsigned>((ymd * (1 + (100 << 16)) >> 16) & 0xffff);
+	const unsigned month = pair(ymd, 2);
+	const unsigned day = pair(ymd, 3);
+	const unsigned hour = pair(dhms, 1);
+	const unsigned min = pair(dhms, 2);
+	const unsigned sec = pair(dhms, 3);
+	// One test for the upper bounds of day, hour, minute and second: each lane of dhms is at
+	// most 99, and adding 127 - bound sets bit 7 of the lane just when it is above the bound.
+	constexpr u64 above =
+		u64{127 - 31} | u64{127 - 23} << 16 | u64{127 - 59} << 32 | u64{127 - 59} << 48;
+	if (year < 1990 || month - 1 > 11 || day == 0 || ((dhms + above) & 0x0080008000800080) != 0)
+		return fields(year, month, day, hour, min, sec);
+	// The calendar in 32 bits, which hold the days to 9999; DNS keeps the low 32 bits of the
+	// seconds, which unsigned arithmetic keeps whatever it drops.
+	const std::uint32_t days = detail::days_from_march(std::uint32_t{year}, month, day) - epoch;
+	secs = days * 86400 + hour * 3600 + min * 60 + sec;
+	return NSDATE_OK;
 }
 
-// Writes v, 0 to 99, as two digits at p.
-constexpr void put2(char *p, unsigned v) noexcept
-{
-	p[0] = static_cast<char>('0' + v / 10);
-	p[1] = static_cast<char>('0' + v % 10);
-}
-
-// The 14 bytes at p as the date form YYYYMMDDHHmmSS: NSDATE_EDIGIT, a field's code, or 0 with
-// secs set.  At run time the digits are tested and read eight at a time, in the two words
-// YYYYMMDD and DDHHmmSS that lie inside the 14 bytes.
-constexpr int date(const char *p, std::uint32_t &secs) noexcept
-{
-	if (!constant()) {
-		const u64 lo = load8(p);
-		const u64 hi = load8(p + 6);
-		if ((nondigits(lo) | nondigits(hi)) != 0)
-			return NSDATE_EDIGIT;
-		const u64 d = pairs(lo);
-		const u64 t = pairs(hi);
-		return fields(pair(d, 0) * 100 + pair(d, 1), pair(d, 2), pair(d, 3), pair(t, 1),
-			      pair(t, 2), pair(t, 3), secs);
-	}
-	for (int i = 0; i < 14; i++)
-		if (!isdigit(p[i]))
-			return NSDATE_EDIGIT;
-	return fields(two(p) * 100 + two(p + 2), two(p + 4), two(p + 6), two(p + 8), two(p + 10),
-		      two(p + 12), secs);
-}
-
-// The n <= 10 digits at p as a number, or NSDATE_EDECIMAL above 2^32 - 1.
+// The n <= 10 digits at p as a number, or NSDATE_EDECIMAL above 2^32 - 1.  Eight or more are
+// read as a word of eight and the rest one by one.
 constexpr int decimal(const char *p, std::size_t n, std::uint32_t &secs) noexcept
 {
 	std::uint64_t v = 0; // at most 9999999999
-	for (std::size_t i = 0; i < n; i++)
+	std::size_t i = 0;
+	if (n >= 8) {
+		v = eight(load8(p));
+		i = 8;
+	}
+	for (; i < n; i++)
 		v = v * 10 + static_cast<unsigned>(p[i] - '0');
 	if (v > UINT32_MAX)
 		return NSDATE_EDECIMAL;
@@ -235,16 +257,66 @@ constexpr int decimal(const char *p, std::size_t n, std::uint32_t &secs) noexcep
 	return NSDATE_OK;
 }
 
+// The number of digits from first, counted up to 11: past 10 the run is too long for a
+// decimal.  Eight at once where the buffer holds them.
+constexpr std::size_t decimal_digits(const char *first, const char *last) noexcept
+{
+	const auto size = static_cast<std::size_t>(last - first);
+	std::size_t n = size >= 8 && nondigits(load8(first)) == 0 ? 8 : 0;
+	while (n < 11 && n < size && isdigit(first[n]))
+		n++;
+	return n;
+}
+
+// What from_chars() returns for the n digits from first, read as a form with the code.
+constexpr std::from_chars_result result(const char *first, std::size_t n, int code) noexcept
+{
+	if (code != NSDATE_OK)
+		return {first + n, std::errc::result_out_of_range};
+	return {first + n, std::errc{}};
+}
+
+// The two digits of v, 0 to 99, at p, from a table of them two by two: one copy at run time.
+// A string literal, not a named array, so that no object of the header becomes a symbol of the
+// library.
+constexpr void put2(char *p, unsigned v) noexcept
+{
+	const char *const digits = "00010203040506070809"
+				   "10111213141516171819"
+				   "20212223242526272829"
+				   "30313233343536373839"
+				   "40414243444546474849"
+				   "50515253545556575859"
+				   "60616263646566676869"
+				   "70717273747576777879"
+				   "80818283848586878889"
+				   "90919293949596979899";
+	const std::size_t i = 2 * std::size_t{v}; // in the width of an address, which it joins
+	if (!constant()) {
+		std::memcpy(p, digits + i, 2);
+		return;
+	}
+	p[0] = digits[i];
+	p[1] = digits[i + 1];
+}
+
 } // namespace detail
 
 // Exactly len bytes of text as either form: nsdate_parse() of nsdate.h.
 constexpr int parse(const char *text, std::size_t len, std::uint32_t &secs) noexcept
 {
-	if (len == 14)
-		return detail::date(text, secs);
+	if (len == 14) {
+		const detail::u64 a = detail::load8(text);
+		const detail::u64 b = detail::load8(text + 6);
+		if ((detail::nondigits(a) | detail::nondigits(b)) != 0)
+			return NSDATE_EDIGIT;
+		return detail::date(a, b, secs);
+	}
 	if (len < 1 || len > 10)
 		return NSDATE_EFORM;
-	for (std::size_t i = 0; i < len; i++)
+	// Eight digits at once where there are eight.
+	const bool word = len >= 8 && detail::nondigits(detail::load8(text)) == 0;
+	for (std::size_t i = word ? 8 : 0; i < len; i++)
 		if (!detail::isdigit(text[i]))
 			return NSDATE_EDIGIT;
 	return detail::decimal(text, len, secs);
@@ -258,49 +330,46 @@ constexpr int parse(const char *text, std::size_t len, std::uint32_t &secs) noex
 constexpr std::from_chars_result from_chars(const char *first, const char *last,
 					    std::uint32_t &secs) noexcept
 {
-	const std::ptrdiff_t avail = last - first;
-	// The date form first: 14 bytes of digits, then none.
-	if (avail >= 14 && (avail == 14 || !detail::isdigit(first[14]))) {
-		const int code = detail::date(first, secs);
-		if (code == NSDATE_OK)
-			return {first + 14, std::errc{}};
-		if (code != NSDATE_EDIGIT)
-			return {first + 14, std::errc::result_out_of_range};
+	// A date in one test where the buffer holds 14 bytes: all digits, and no 15th digit.
+	if (last - first >= 14) {
+		const detail::u64 a = detail::load8(first);
+		const detail::u64 b = detail::load8(first + 6);
+		if ((detail::nondigits(a) | detail::nondigits(b)) == 0) {
+			if (last - first > 14 && detail::isdigit(first[14]))
+				return {first, std::errc::invalid_argument};
+			return detail::result(first, 14, detail::date(a, b, secs));
+		}
 	}
-	// Fifteen digits decide that the run is too long; the rest need not be read.
-	std::size_t n = 0;
-	while (n < 15 && first + n != last && detail::isdigit(first[n]))
-		n++;
+	// Otherwise fewer than 14 digits: a decimal, or none of the forms.
+	const std::size_t n = detail::decimal_digits(first, last);
 	if (n < 1 || n > 10)
 		return {first, std::errc::invalid_argument};
-	if (detail::decimal(first, n, secs) != NSDATE_OK)
-		return {first + n, std::errc::result_out_of_range};
-	return {first + n, std::errc{}};
+	return detail::result(first, n, detail::decimal(first, n, secs));
 }
 
 // The 14-digit date form of t, seconds since 1970, without a NUL.  A buffer shorter than 14
 // bytes or a t outside [date_min, date_max] gives {last, value_too_large}.
 constexpr std::to_chars_result to_chars(char *first, char *last, std::int64_t t) noexcept
 {
-	if (last - first < 14 || t < date_min || t > date_max)
+	if (t < date_min || t > date_max || last - first < 14)
 		return {last, std::errc::value_too_large};
-	const auto u = static_cast<std::uint64_t>(t); // positive: unsigned division is cheaper
-	const civil d = civil_from_days(static_cast<std::int64_t>(u / 86400));
-	const auto sod = static_cast<unsigned>(u % 86400);
-	const auto year = static_cast<unsigned>(d.year);
-	const unsigned hh = sod / 3600;
-	const unsigned mm = sod / 60 % 60;
-	const unsigned ss = sod % 60;
-	if (detail::constant() || !detail::little) {
-		const unsigned f[] = {year / 100, year % 100, d.month, d.day, hh, mm, ss};
-		for (std::ptrdiff_t i = 0; i < 7; i++)
-			detail::put2(first + 2 * i, f[i]);
-	} else {
-		// YYYYMMDD and DDHHmmSS, eight digits a store; the day is written twice.
-		detail::store8(first, detail::digits(detail::lanes(year / 100, year % 100, d.month,
-								   d.day)));
-		detail::store8(first + 6, detail::digits(detail::lanes(d.day, hh, mm, ss)));
-	}
+	// t is positive: unsigned division is the cheaper.
+	const auto u = static_cast<std::uint64_t>(t);
+	const std::uint64_t days = u / 86400;
+	const auto sod = static_cast<unsigned>(u - days * 86400); // second of the day
+	// The calendar in 32 bits, which hold the days to 9999.
+	const auto d = detail::civil_from_march(static_cast<std::uint32_t>(days) + detail::epoch);
+	// sod < 86400 and mins < 3600 let a 32-bit product and a shift divide by 3600 and by 60.
+	const unsigned hour = sod * 37283 >> 27;
+	const unsigned mins = sod - hour * 3600; // second of the hour
+	const unsigned min = mins * 17477 >> 20;
+	detail::put2(first, d.century);
+	detail::put2(first + 2, d.yy);
+	detail::put2(first + 4, d.month);
+	detail::put2(first + 6, d.day);
+	detail::put2(first + 8, hour);
+	detail::put2(first + 10, min);
+	detail::put2(first + 12, mins - min * 60);
 	return {first + 14, std::errc{}};
 }
 
