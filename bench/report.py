@@ -180,13 +180,14 @@ def main():
             out.append(f"| {inp} | " + " | ".join(cells) + " |")
         out.append("")
         if group == "date":
-            for c in ("from_chars", "__ns_datetosecs"):
-                y1990, y9999 = median[("date", "year:1990", c)], median[("date", "year:9999", c)]
-                short = median[("date", "reject:13bytes", c)]
-                huge = median[("date", "reject:1MiB", c)]
-                out.append(f"`{c}` is flat: year 9999 costs {y9999 / y1990:.2f} times year "
-                           f"1990, and a 1 MiB text {huge / short:.2f} times a 13-byte one.")
-            out.append("")
+            def cost(c):
+                return (median[("date", "year:9999", c)] / median[("date", "year:1990", c)],
+                        median[("date", "reject:1MiB", c)] / median[("date", "reject:13bytes", c)])
+            (fy, fl), (uy, ul) = cost("from_chars"), cost("__ns_datetosecs")
+            out.append("Neither grows with the year or the length of the text: year 9999 costs "
+                       f"{fy:.2f} times year 1990 for `from_chars` ({uy:.2f} for "
+                       f"`__ns_datetosecs`), and a 1 MiB text {fl:.2f} times a 13-byte one "
+                       f"({ul:.2f}).\n")
         out.append(f"Inputs: {g['inputs']}\n")
         out.append("Contenders: " + "; ".join(f"`{c}`: {g['about'][c]}" for c in cols) + ".\n")
 
