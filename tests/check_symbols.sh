@@ -1,10 +1,13 @@
 #!/bin/sh
-# check_symbols.sh NM LIBRARY: fails unless __ns_datetosecs is the only global symbol that
-# LIBRARY defines (for a shared library: the only one it exports), and unless all it needs from
-# outside is at most strlen, memset and memcpy of the C library: no C++ runtime.
+# check_symbols.sh NM LIBRARY: fails unless the global symbols that LIBRARY defines (for a
+# shared library: those it exports) are __ns_datetosecs and the nsdate_ functions alone, and
+# unless all it needs from outside is at most memset and memcpy, which compilers may call to
+# fill or copy an object: no C++ runtime, and no string function (a scan of the text must stay
+# within its first 15 bytes, which strlen would not).
 set -eu
 nm=$1
 lib=$2
+exported='^(__ns_datetosecs|nsdate_[a-z_]+)$'
 case $lib in
 *.a)
 	defined="$("$nm" -g --defined-only "$lib")"
@@ -16,16 +19,17 @@ case $lib in
 	;;
 esac
 names=$(printf '%s\n' "$defined" | awk 'NF == 3 { print $3 }')
-if [ "$names" != "__ns_datetosecs" ]; then
-	printf '%s: expected __ns_datetosecs alone, found:\n%s\n' "$lib" "$defined" >&2
+if ! printf '%s\n' "$names" | grep -q -x __ns_datetosecs ||
+	printf '%s\n' "$names" | grep -q -v -E "$exported"; then
+	printf '%s: expected __ns_datetosecs and nsdate_ functions alone, found:\n%s\n' "$lib" "$defined" >&2
 	exit 1
 fi
 # Weak references (w) are the toolchain's optional hooks, not needs.
 extra=$(printf '%s\n' "$needed" | awk '$1 == "U" { print $2 }' |
-	sed 's/@.*//' | grep -v -x -e strlen -e memset -e memcpy || true)
+	sed 's/@.*//' | grep -v -x -e memset -e memcpy || true)
 if [ -n "$extra" ]; then
-	printf '%s: needs more than the C library string functions:\n%s\n' "$lib" "$extra" >&2
+	printf '%s: needs more than memset and memcpy:\n%s\n' "$lib" "$extra" >&2
 	exit 1
 fi
 uses=$(printf '%s\n' "$needed" | awk '$1 == "U" { printf " %s", $2 }')
-echo "$lib: defines __ns_datetosecs only; uses${uses:- nothing from outside}"
+echo "$lib: defines" $names"; uses${uses:- nothing from outside}"
