@@ -33,6 +33,8 @@ for kind in static shared; do
 	test -f "$prefix/include/ns_date.h"
 	test -f "$prefix/$libdir/pkgconfig/nsdate.pc"
 	test -f "$prefix/$libdir/cmake/nsdate/nsdateConfig.cmake"
+	test -f "$prefix/share/man/man3/__ns_datetosecs.3"
+	test -L "$prefix/share/man/man3/nsdate_parse.3"
 	if [ $kind = shared ]; then lib=$prefix/$libdir/libnsdate.so; else lib=$prefix/$libdir/libnsdate.a; fi
 	sh "$src/tests/check_symbols.sh" "$nm" "$lib"
 
