@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/mman.h>
@@ -46,7 +47,7 @@ protected:
 	const char *place_unterminated(const std::string &text)
 	{
 		char *start = base_ + page_ - text.size();
-		std::memcpy(start, text.data(), text.size());
+		std::copy(text.begin(), text.end(), start);
 		return start;
 	}
 
