@@ -52,9 +52,6 @@ presentation forms, writes the date form, resolves 32-bit times to 64-bit dates,
 them by serial number arithmetic and checks a signature's validity window.")
   set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${NSDATE_RUNTIME_PACKAGE} (= ${PROJECT_VERSION})")
   set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "${NSDATE_RUNTIME_PACKAGE} (>= ${PROJECT_VERSION})")
-  # Debian wants the licence in every package, as /usr/share/doc/PACKAGE/copyright.
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE RENAME copyright
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NSDATE_RUNTIME_PACKAGE} COMPONENT runtime)
   set(CPACK_COMPONENTS_ALL runtime dev)
 else()
   set(CPACK_COMPONENTS_ALL dev)
@@ -65,8 +62,12 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DESCRIPTION "DNS signature times - development files
 Headers for C and C++ (nsdate.h, nsdate.hpp, ns_date.h), the library to link, the CMake
 package (find_package(nsdate)), the pkg-config file and the manual pages of section 3.")
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE RENAME copyright
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libnsdate-dev COMPONENT dev)
+
+# The licence: share/doc/nsdate/LICENSE, and in each Debian package the copyright file Debian
+# wants there.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT dev)
+set(CPACK_NSDATE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian-copyright.cmake)
 
 if(TARGET nsdate_tool)
   set(CPACK_DEBIAN_TOOL_PACKAGE_NAME nsdate)
@@ -74,8 +75,6 @@ if(TARGET nsdate_tool)
   set(CPACK_COMPONENT_TOOL_DESCRIPTION "DNS signature times - command-line tool
 nsdate converts signature times between their two presentation forms and checks the
 validity window of every signature record in zone text, for monitoring systems.")
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE RENAME copyright
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/nsdate COMPONENT tool)
   list(APPEND CPACK_COMPONENTS_ALL tool)
 endif()
 

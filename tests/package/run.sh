@@ -58,6 +58,7 @@ for deb in "$work"/out/*.deb; do
 	done
 	test "$(dpkg-deb -f "$deb" Version)" = "$version"
 	test "$(dpkg-deb -f "$deb" Architecture)" = "$arch"
+	dpkg-deb -c "$deb" | grep -q " \./usr/share/doc/$(dpkg-deb -f "$deb" Package)/copyright$"
 	dpkg-deb -f "$deb" Package Version Architecture Section Depends
 	dpkg-deb -c "$deb"
 done
