@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // callgrind_probe TEXT N, or callgrind_probe --1MiB N: calls __ns_datetosecs N times on the text,
 // for valgrind --tool=callgrind --toggle-collect=__ns_datetosecs to count its instructions.
 #include <ns_date.h>

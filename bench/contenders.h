@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // contenders.h - the ways a caller could turn a DNS date text into seconds other than the
 // library, each with its signature and the same answer on accepted texts: the step-by-step
 // model, and the standard facilities a caller would otherwise reach for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ns_date_bench - each contender on the same inputs: one fixed text, a batch of varied accepted
 // texts, one text per year from 1990 to 9999, rejected texts, and a 1 MiB text.  Every contender's
 // answers are checked against the library's before anything is timed, so that none is timed

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns a Google Benchmark JSON file into the Markdown table of docs/benchmarks.md and the
 data file for the plot by year.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cost per call against the year of the text; datafile and outfile come from bench/run.
 set terminal svg size 800,480 dynamic enhanced font "sans,12" background rgb "white"
 set output outfile

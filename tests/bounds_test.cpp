@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts placed so that their terminating NUL, or their last byte when they have none, is the last
 // byte of a readable page, followed by a page that cannot be read: a read past it faults instead
 // of passing unseen.

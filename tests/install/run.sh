@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # run.sh SOURCE WORK CMAKE CC CXX NM: builds and installs the library from SOURCE, static and
 # shared, under WORK; checks the installed library's symbols; then builds and runs a C and a C++
 # caller against each installation by plain compiler command, by pkg-config and by
