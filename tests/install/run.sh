@@ -31,7 +31,9 @@ for kind in static shared; do
 		-DCMAKE_CXX_COMPILER="$cxx" >"$out/configure.log"
 	"$cmake" --build "$out/build" >"$out/build.log"
 	"$cmake" --install "$out/build" >"$out/install.log"
-	test -f "$prefix/include/ns_date.h"
+	for header in ns_date.h nsdate.h nsdate.hpp nsdate_version.h; do
+		test -f "$prefix/include/$header"
+	done
 	test -f "$prefix/$libdir/pkgconfig/nsdate.pc"
 	test -f "$prefix/$libdir/cmake/nsdate/nsdateConfig.cmake"
 	test -f "$prefix/share/man/man3/__ns_datetosecs.3"
@@ -63,7 +65,7 @@ for kind in static shared; do
 			-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >"$dir.log"
 		"$cmake" --build "$dir" >>"$dir.log"
 		"$dir/c_consumer"
-		if [ $cxxtoo = ON ]; then "$dir/cxx_consumer"; fi
+		if [ $cxxtoo = ON ]; then "$dir/cxx_consumer" && "$dir/hpp_consumer"; fi
 	done
 
 	step "$kind: add_subdirectory"
