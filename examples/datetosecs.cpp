@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // datetosecs - print the seconds since 1970 of each DNS date text (YYYYMMDDHHmmSS, UTC).
 //
 //   datetosecs 20261222150000 20270121150000

@@ -1,10 +1,13 @@
-// Texts placed so that their terminating NUL is the last byte of a readable page, followed by a
-// page that cannot be read: a read past the NUL faults instead of passing unseen.
+// SPDX-License-Identifier: MIT
+// Texts placed so that their terminating NUL, or their last byte when they have none, is the last
+// byte of a readable page, followed by a page that cannot be read: a read past it faults instead
+// of passing unseen.
 
 #include <ns_date.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/mman.h>
@@ -40,6 +43,15 @@ protected:
 		return start;
 	}
 
+	// The text copied to the end of the readable page with no NUL at all: its last byte is the
+	// page's last, so reading one byte more than the text faults.
+	const char *place_unterminated(const std::string &text)
+	{
+		char *start = base_ + page_ - text.size();
+		std::copy(text.begin(), text.end(), start);
+		return start;
+	}
+
 	void expect(const std::string &text, u_int32_t secs, int err)
 	{
 		const char *cp = place(text);
@@ -63,6 +75,21 @@ TEST_F(Guarded, EveryLength)
 			expect(digits.substr(0, len), 1797951360U, 0);
 		else
 			expect(digits.substr(0, len), 0, 1);
+	}
+}
+
+// Fifteen bytes decide every text, so none after them is read: neither a full strlen nor a scan
+// of sixteen that stops at the NUL passes here.  Each length from 15 up ends at the page's end.
+TEST_F(Guarded, DigitsWithoutNul)
+{
+	for (size_t len = 15; len <= 64; len++) {
+		// A valid date, so that only the length can reject it.
+		const std::string digits = "20261222145600" + std::string(len - 14, '0');
+		const char *cp = place_unterminated(digits);
+		int err = 0x5a5a;
+		u_int32_t got = __ns_datetosecs(cp, &err);
+		EXPECT_EQ(got, 0U) << len << " digits";
+		EXPECT_EQ(err, 1) << len << " digits";
 	}
 }
 

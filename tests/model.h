@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model.h - the DNS date conversion written out as it is defined, step by step, with the leap
 // days of earlier years counted one year at a time.  Slow on purpose: it is the reference that
 // the tests, the benchmarks and the fuzzer compare the library against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of __ns_datetosecs: chosen edge cases, an exhaustive comparison with the step-by-step
 // model, the C++ civil calendar as an independent oracle, hostile bytes and lengths, the flag
 // protocol and concurrent use.

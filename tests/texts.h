@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // texts.h - DNS date texts built from their fields, and a fixed pseudo-random sequence to vary
 // them, for the tests and the benchmarks alike.
 #ifndef NS_DATE_TEXTS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ns_date.cpp - DNS signature date text (YYYYMMDDHHmmSS, UTC) to seconds since 1970.
 
 #include "ns_date.h"

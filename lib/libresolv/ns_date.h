@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * ns_date.h - DNS signature date text to seconds since 1970.
  *

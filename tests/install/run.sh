@@ -1,8 +1,10 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # run.sh SOURCE WORK CMAKE CC CXX NM: builds and installs the library from SOURCE, static and
 # shared, under WORK; checks the installed library's symbols; then builds and runs a C and a C++
 # caller against each installation by plain compiler command, by pkg-config and by
-# find_package, and against the source tree by add_subdirectory.
+# find_package, and against the source tree by add_subdirectory; moves each installed tree and
+# builds by pkg-config and find_package again from where it now lies; and uninstalls it.
 set -eu
 src=$1 work=$2 cmake=$3 cc=$4 cxx=$5 nm=$6
 here=$src/tests/install
@@ -16,7 +18,8 @@ step() {
 }
 
 for kind in static shared; do
-	if [ $kind = shared ]; then shared=ON; else shared=OFF; fi
+	# The shared one in a multiarch library directory, one level deeper below the prefix.
+	if [ $kind = shared ]; then shared=ON libdir=lib/x86_64-linux-gnu; else shared=OFF libdir=lib; fi
 	prefix=$work/$kind/prefix
 	out=$work/$kind
 	mkdir -p "$out"
@@ -24,27 +27,31 @@ for kind in static shared; do
 	step "$kind: build and install"
 	"$cmake" -S "$src" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=$shared \
 		-DNSDATE_BUILD_TESTS=OFF -DNSDATE_BUILD_EXAMPLES=OFF \
-		-DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+		-DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=$libdir \
 		-DCMAKE_CXX_COMPILER="$cxx" >"$out/configure.log"
 	"$cmake" --build "$out/build" >"$out/build.log"
 	"$cmake" --install "$out/build" >"$out/install.log"
-	test -f "$prefix/include/ns_date.h"
-	test -f "$prefix/lib/pkgconfig/nsdate.pc"
-	test -f "$prefix/lib/cmake/nsdate/nsdateConfig.cmake"
-	if [ $kind = shared ]; then lib=$prefix/lib/libnsdate.so; else lib=$prefix/lib/libnsdate.a; fi
+	for header in ns_date.h nsdate.h nsdate.hpp nsdate_version.h; do
+		test -f "$prefix/include/$header"
+	done
+	test -f "$prefix/$libdir/pkgconfig/nsdate.pc"
+	test -f "$prefix/$libdir/cmake/nsdate/nsdateConfig.cmake"
+	test -f "$prefix/share/man/man3/__ns_datetosecs.3"
+	test -L "$prefix/share/man/man3/nsdate_parse.3"
+	if [ $kind = shared ]; then lib=$prefix/$libdir/libnsdate.so; else lib=$prefix/$libdir/libnsdate.a; fi
 	sh "$src/tests/check_symbols.sh" "$nm" "$lib"
 
 	# The shared library is found at run time through the rpath.
-	rpath="-Wl,-rpath,$prefix/lib"
+	rpath="-Wl,-rpath,$prefix/$libdir"
 
 	step "$kind: plain compiler command"
-	"$cc" -std=c99 $strict -I"$prefix/include" "$src/tests/c_caller.c" -L"$prefix/lib" -lnsdate $rpath -o "$out/c_plain"
-	"$cxx" -std=c++11 $strict -I"$prefix/include" "$src/tests/cxx_caller.cpp" -L"$prefix/lib" -lnsdate $rpath -o "$out/cxx_plain"
+	"$cc" -std=c99 $strict -I"$prefix/include" "$src/tests/c_caller.c" -L"$prefix/$libdir" -lnsdate $rpath -o "$out/c_plain"
+	"$cxx" -std=c++11 $strict -I"$prefix/include" "$src/tests/cxx_caller.cpp" -L"$prefix/$libdir" -lnsdate $rpath -o "$out/cxx_plain"
 	"$out/c_plain"
 	"$out/cxx_plain"
 
 	step "$kind: pkg-config"
-	flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs nsdate)
+	flags=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs nsdate)
 	"$cc" -std=c99 $strict "$src/tests/c_caller.c" $flags $rpath -o "$out/c_pkgconfig"
 	"$cxx" -std=c++11 $strict "$src/tests/cxx_caller.cpp" $flags $rpath -o "$out/cxx_pkgconfig"
 	"$out/c_pkgconfig"
@@ -58,7 +65,7 @@ for kind in static shared; do
 			-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >"$dir.log"
 		"$cmake" --build "$dir" >>"$dir.log"
 		"$dir/c_consumer"
-		if [ $cxxtoo = ON ]; then "$dir/cxx_consumer"; fi
+		if [ $cxxtoo = ON ]; then "$dir/cxx_consumer" && "$dir/hpp_consumer"; fi
 	done
 
 	step "$kind: add_subdirectory"
@@ -68,5 +75,35 @@ for kind in static shared; do
 	"$cmake" --build "$dir" >>"$dir.log"
 	"$dir/c_consumer"
 	"$dir/cxx_consumer"
+
+	step "$kind: moved, pkg-config and find_package"
+	moved=$out/moved
+	mv "$prefix" "$moved"
+	flags=$(PKG_CONFIG_PATH="$moved/$libdir/pkgconfig" pkg-config --cflags --libs nsdate)
+	case " $flags " in
+	*"$prefix"*)
+		echo "pkg-config still names the old prefix: $flags" >&2
+		exit 1
+		;;
+	esac
+	"$cc" -std=c99 $strict "$src/tests/c_caller.c" $flags -o "$out/c_moved"
+	LD_LIBRARY_PATH="$moved/$libdir" "$out/c_moved"
+	dir=$out/find_package_moved
+	"$cmake" -S "$here" -B "$dir" -DCMAKE_PREFIX_PATH="$moved" -DWITH_CXX=ON \
+		-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >"$dir.log"
+	"$cmake" --build "$dir" >>"$dir.log"
+	LD_LIBRARY_PATH="$moved/$libdir" "$dir/c_consumer"
+	LD_LIBRARY_PATH="$moved/$libdir" "$dir/cxx_consumer"
+	mv "$moved" "$prefix"
+
+	# Every file the install wrote goes, and a file it did not write stays.
+	step "$kind: uninstall"
+	echo kept >"$prefix/$libdir/not-installed"
+	"$cmake" --build "$out/build" --target uninstall >"$out/uninstall.log"
+	left=$(cd "$prefix" && find . ! -type d)
+	if [ "$left" != "./$libdir/not-installed" ]; then
+		printf 'uninstall left or removed the wrong files:\n%s\n' "$left" >&2
+		exit 1
+	fi
 done
 echo "== all consumers built and ran"
