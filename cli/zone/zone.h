@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct sig {
 	std::uint32_t inception;
 	std::uint16_t key_tag;
 	std::string_view signer; // absolute, presentation form, trailing dot
+	// The two time tokens as written (empty for the generic form, whose times are binary).
+	std::string_view expiration_text;
+	std::string_view inception_text;
 };
 
 // A record that is not a well-formed signature record, or an input that cannot be read.
@@ -45,12 +49,17 @@ struct options {
 	bool follow_includes = true; // false: $INCLUDE is an error ("$INCLUDE refused")
 	int max_include_depth = 8;
 	std::string_view origin = {}; // initial $ORIGIN, absolute; empty: "." (root)
+	std::size_t buffer_size = 0;  // read buffer in bytes; 0: the default (1 MiB); tests use tiny ones
 };
 
 // Scans one input: path "-" is standard input (its $INCLUDEs are never followed: reported as an
 // error). Returns false when the input could not be read at all (after reporting it through
 // sink.error with fatal = true), true otherwise (malformed records are reported and skipped).
 bool scan(std::string_view path, const options &opt, sink &out);
+
+// Scans text already in memory, shown as name; its $INCLUDEs are never followed (as for standard
+// input). Always returns true.
+bool scan_memory(std::string_view name, std::string_view text, const options &opt, sink &out);
 
 // Type mnemonics <-> numbers (A, NS, ..., RRSIG, DNSKEY, ...; TYPEn for others), for output.
 // Writes the mnemonic or "TYPEn" into buf (>= 16 bytes) and returns its length.
