@@ -1,8 +1,40 @@
-/* A caller of the library written in C, also compiled as C++ (cxx_caller.cpp): the header must
- * serve both, and the function must be reachable under its plain name from each. */
+/* SPDX-License-Identifier: MIT */
+/* A caller of the library written in C, also compiled as C++ (cxx_caller.cpp): the headers must
+ * serve both, and the functions must be reachable under their plain names from each. */
 #include <ns_date.h>
+#include <nsdate.h>
 
 #include <stdio.h>
+#include <string.h>
+
+/* The signature-time interface, once through each function. */
+static int api(void)
+{
+	uint32_t secs = 0;
+	char out[15];
+	int failed = 0;
+
+	if (nsdate_parse("20261222145600", 14, &secs) != NSDATE_OK || secs != 1797951360U)
+		failed = 1;
+	if (nsdate_parse("1797951360", 10, &secs) != NSDATE_OK || secs != 1797951360U)
+		failed = 1;
+	if (nsdate_parse("20261322145600", 14, &secs) != NSDATE_EMONTH)
+		failed = 1;
+	if (nsdate_format(nsdate_resolve(0U, 4294967290LL), out) != NSDATE_OK ||
+	    strcmp(out, "21060207062816") != 0)
+		failed = 1;
+	if (nsdate_serial_cmp(0xffffffffU, 0U) != NSDATE_BEFORE)
+		failed = 1;
+	if (nsdate_validity(100U, 200U, 201U, 0U) != NSDATE_EXPIRED)
+		failed = 1;
+	if (strcmp(nsdate_strerror(NSDATE_EMONTH), "month out of range (01-12)") != 0)
+		failed = 1;
+	if (strcmp(nsdate_version(), NSDATE_VERSION) != 0)
+		failed = 1;
+	if (failed)
+		printf("the signature-time interface disagrees\n");
+	return failed;
+}
 
 struct expect {
 	const char *text;
@@ -21,8 +53,9 @@ int main(void)
 		{"2026122214560", 0U, 1},           /* too short */
 	};
 	int failed = 0;
+	size_t i;
 
-	for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+	for (i = 0; i < sizeof cases / sizeof cases[0]; i++) {
 		int err = -1;
 		u_int32_t secs = __ns_datetosecs(cases[i].text, &err);
 		if (secs != cases[i].secs || err != cases[i].err) {
@@ -32,5 +65,5 @@ int main(void)
 			failed = 1;
 		}
 	}
-	return failed;
+	return failed | api();
 }
