@@ -9,12 +9,12 @@ namespace zone {
 // One signature record (RRSIG, type 46, or SIG, type 24). The string_views point into the
 // scanner's own buffers and are valid only during the callback.
 struct sig {
-	std::string_view file;   // the name the input was opened by ("-" is shown as "<stdin>")
-	std::uint64_t line;      // line where the record starts, from 1
-	std::string_view owner;  // absolute, presentation form, trailing dot ("www.example.")
-	std::uint16_t type;      // 46 or 24
-	std::uint32_t ttl;       // the record's TTL (after $TTL / inheritance rules)
-	std::uint16_t covered;   // type covered
+	std::string_view file;  // the name the input was opened by ("-" is shown as "<stdin>")
+	std::uint64_t line;     // line where the record starts, from 1
+	std::string_view owner; // absolute, presentation form, trailing dot ("www.example.")
+	std::uint16_t type;     // 46 or 24
+	std::uint32_t ttl;      // the record's TTL (after $TTL / inheritance rules)
+	std::uint16_t covered;  // type covered
 	std::uint8_t algorithm;
 	std::uint8_t labels;
 	std::uint32_t original_ttl;
@@ -30,9 +30,10 @@ struct sig {
 // A record that is not a well-formed signature record, or an input that cannot be read.
 struct problem {
 	std::string_view file;
-	std::uint64_t line;      // 0 when the input as a whole failed (cannot open, read error)
-	std::string_view reason; // short, precise, English; any excerpt of input escaped, <= 40 bytes
-	bool fatal;              // true: the input (or an $INCLUDE) could not be read at all
+	std::uint64_t line; // 0 when the input as a whole failed (cannot open, read error)
+	std::string_view
+		reason; // short, precise, English; any excerpt of input escaped, <= 40 bytes
+	bool fatal;     // true: the input (or an $INCLUDE) could not be read at all
 };
 
 class sink {
@@ -42,14 +43,19 @@ public:
 	virtual void error(const problem &p) = 0;
 	// Called after each buffer is consumed: bytes of the top-level input read so far and its
 	// size (0 when unknown, e.g. a pipe). The caller rate-limits any display.
-	virtual void progress(std::uint64_t done, std::uint64_t total) { (void)done; (void)total; }
+	virtual void progress(std::uint64_t done, std::uint64_t total)
+	{
+		(void)done;
+		(void)total;
+	}
 };
 
 struct options {
 	bool follow_includes = true; // false: $INCLUDE is an error ("$INCLUDE refused")
 	int max_include_depth = 8;
 	std::string_view origin = {}; // initial $ORIGIN, absolute; empty: "." (root)
-	std::size_t buffer_size = 0;  // read buffer in bytes; 0: the default (1 MiB); tests use tiny ones
+	std::size_t buffer_size =
+		0; // read buffer in bytes; 0: the default (1 MiB); tests use tiny ones
 };
 
 // Scans one input: path "-" is standard input (its $INCLUDEs are never followed: reported as an

@@ -1,0 +1,1412 @@
+// SPDX-License-Identifier: MIT
+// Zone text as signers, zone transfers and query tools write it (RFC 1035 section 5.1), read in
+// large blocks.  Each record is delimited by a scan that stops only at the bytes that change its
+// shape (newline, parentheses, quote, backslash, semicolon); only signature records are then
+// taken apart field by field, everything else is skipped after its type.
+
+#include "zone.h"
+
+#include <nsdate.h>
+#include <nsdate.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zone {
+namespace {
+
+constexpr std::size_t default_buffer = std::size_t{1} << 20;
+// No record of a real zone comes near this (65535 octets of rdata as \DDD is 256 KiB); anything
+// longer is a lost ')' or not zone text, and is skipped instead of held.
+constexpr std::size_t max_record = std::size_t{1} << 20;
+// A name of 255 octets in presentation form: at most 4 bytes an octet plus the dots.
+constexpr std::size_t name_cap = 1280;
+constexpr std::size_t excerpt_max = 40;
+
+// The byte classes of the record grammar.
+enum : unsigned char {
+	c_word,
+	c_blank,
+	c_newline,
+	c_open,
+	c_close,
+	c_semicolon,
+	c_quote,
+	c_backslash
+};
+
+struct classes {
+	unsigned char of[256];
+	constexpr classes() : of{}
+	{
+		of[static_cast<unsigned char>(' ')] = c_blank;
+		of[static_cast<unsigned char>('\t')] = c_blank;
+		of[static_cast<unsigned char>('\r')] = c_blank;
+		of[static_cast<unsigned char>('\v')] = c_blank;
+		of[static_cast<unsigned char>('\f')] = c_blank;
+		of[static_cast<unsigned char>('\n')] = c_newline;
+		of[static_cast<unsigned char>('(')] = c_open;
+		of[static_cast<unsigned char>(')')] = c_close;
+		of[static_cast<unsigned char>(';')] = c_semicolon;
+		of[static_cast<unsigned char>('"')] = c_quote;
+		of[static_cast<unsigned char>('\\')] = c_backslash;
+	}
+};
+constexpr classes cls;
+
+unsigned char class_of(char c)
+{
+	return cls.of[static_cast<unsigned char>(c)];
+}
+
+// Base64 digit values; 64 marks '=', 255 anything else.
+struct base64_digits {
+	unsigned char of[256];
+	constexpr base64_digits() : of{}
+	{
+		for (auto &v : of)
+			v = 255;
+		const char *a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+		for (unsigned char i = 0; i < 64; i++)
+			of[static_cast<unsigned char>(a[i])] = i;
+		of[static_cast<unsigned char>('=')] = 64;
+	}
+};
+constexpr base64_digits b64;
+
+int hex_value(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if (c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+bool is_digit(char c)
+{
+	return c >= '0' && c <= '9';
+}
+
+char upper(char c)
+{
+	return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Case-blind equality with an upper-case word.
+bool same_word(std::string_view t, std::string_view word)
+{
+	if (t.size() != word.size())
+		return false;
+	for (std::size_t i = 0; i < t.size(); i++)
+		if (upper(t[i]) != word[i])
+			return false;
+	return true;
+}
+
+// The first byte in [p, e) that can change the shape of a record, or e.
+const char *find_special(const char *p, const char *e)
+{
+#if defined(__SSE2__)
+	// Sixteen bytes at a time: most lines hold none of these bytes but their newline.
+	const __m128i nl = _mm_set1_epi8('\n');
+	const __m128i op = _mm_set1_epi8('(');
+	const __m128i cl = _mm_set1_epi8(')');
+	const __m128i sc = _mm_set1_epi8(';');
+	const __m128i qu = _mm_set1_epi8('"');
+	const __m128i bs = _mm_set1_epi8('\\');
+	while (e - p >= 16) {
+		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i m = _mm_or_si128(
+			_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, op)),
+				     _mm_or_si128(_mm_cmpeq_epi8(v, cl), _mm_cmpeq_epi8(v, sc))),
+			_mm_or_si128(_mm_cmpeq_epi8(v, qu), _mm_cmpeq_epi8(v, bs)));
+		unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+		if (bits)
+			return p + __builtin_ctz(bits);
+		p += 16;
+	}
+#endif
+	while (p < e && class_of(*p) <= c_blank)
+		p++;
+	return p;
+}
+
+// What the delimiting scan knows about a record; it resumes across blocks.
+struct shape {
+	std::size_t depth = 0;    // open parentheses
+	std::uint64_t lines = 0;  // newlines consumed
+	bool comment = false;     // inside ; ... newline
+	bool quote = false;       // inside "..."
+	bool escape = false;      // the next byte is taken literally
+	bool stray_close = false; // a ')' without its '('
+	bool open_quote = false;  // a quoted string ran into the end of its line
+};
+
+// Continues the record through [p, e): returns the end of the record (just past the newline that
+// ends it), or nullptr when it goes on past e.
+const char *record_end(shape &s, const char *p, const char *e)
+{
+	while (p < e) {
+		if (s.escape) {
+			s.escape = false;
+			if (*p == '\n')
+				s.lines++;
+			p++;
+			continue;
+		}
+		if (s.comment) {
+			auto q = static_cast<const char *>(
+				std::memchr(p, '\n', static_cast<std::size_t>(e - p)));
+			if (!q)
+				return nullptr;
+			s.comment = false;
+			p = q;
+		} else if (s.quote) {
+			while (p < e && *p != '"' && *p != '\\' && *p != '\n')
+				p++;
+			if (p == e)
+				return nullptr;
+			if (*p == '"') {
+				s.quote = false;
+				p++;
+				continue;
+			}
+			if (*p == '\\') {
+				s.escape = true;
+				p++;
+				continue;
+			}
+			s.quote = false;
+			s.open_quote = true;
+		} else {
+			p = find_special(p, e);
+			if (p == e)
+				return nullptr;
+		}
+		switch (*p++) {
+		case '\n':
+			s.lines++;
+			if (s.depth == 0)
+				return p;
+			break;
+		case '(':
+			s.depth++;
+			break;
+		case ')':
+			if (s.depth)
+				s.depth--;
+			else
+				s.stray_close = true;
+			break;
+		case ';':
+			s.comment = true;
+			break;
+		case '"':
+			s.quote = true;
+			break;
+		default: // the backslash
+			s.escape = true;
+			break;
+		}
+	}
+	return nullptr;
+}
+
+struct token {
+	const char *s = nullptr;
+	std::size_t n = 0;
+	bool quoted = false;
+	std::string_view text() const { return {s, n}; }
+};
+
+// The tokens of one whole record, whose shape is already known to be sound.
+struct lexer {
+	const char *p;
+	const char *e;
+
+	bool next(token &t)
+	{
+		for (;;) {
+			if (p == e)
+				return false;
+			unsigned char c = class_of(*p);
+			if (c == c_word || c == c_backslash || c == c_quote)
+				break;
+			if (c == c_semicolon) {
+				auto q = static_cast<const char *>(
+					std::memchr(p, '\n', static_cast<std::size_t>(e - p)));
+				p = q ? q : e;
+			} else {
+				p++;
+			}
+		}
+		if (*p == '"') {
+			const char *s = ++p;
+			while (p < e && *p != '"' && *p != '\n') {
+				if (*p == '\\' && e - p > 1)
+					p++;
+				p++;
+			}
+			t = {s, static_cast<std::size_t>(p - s), true};
+			if (p < e && *p == '"')
+				p++;
+			return true;
+		}
+		const char *s = p;
+		while (p < e) {
+			unsigned char c = class_of(*p);
+			if (c == c_word)
+				p++;
+			else if (c == c_backslash)
+				p += e - p > 1 ? 2 : 1;
+			else
+				break;
+		}
+		t = {s, static_cast<std::size_t>(p - s), false};
+		return true;
+	}
+};
+
+// ---- The registries --------------------------------------------------------------------------
+
+struct mnemonic {
+	const char *name;
+	std::uint16_t number;
+};
+
+// The RR type mnemonics of the IANA DNS parameters registry.
+constexpr mnemonic rr_types[] = {
+	{"A", 1},          {"NS", 2},        {"MD", 3},          {"MF", 4},
+	{"CNAME", 5},      {"SOA", 6},       {"MB", 7},          {"MG", 8},
+	{"MR", 9},         {"NULL", 10},     {"WKS", 11},        {"PTR", 12},
+	{"HINFO", 13},     {"MINFO", 14},    {"MX", 15},         {"TXT", 16},
+	{"RP", 17},        {"AFSDB", 18},    {"X25", 19},        {"ISDN", 20},
+	{"RT", 21},        {"NSAP", 22},     {"NSAP-PTR", 23},   {"SIG", 24},
+	{"KEY", 25},       {"PX", 26},       {"GPOS", 27},       {"AAAA", 28},
+	{"LOC", 29},       {"NXT", 30},      {"EID", 31},        {"NIMLOC", 32},
+	{"SRV", 33},       {"ATMA", 34},     {"NAPTR", 35},      {"KX", 36},
+	{"CERT", 37},      {"A6", 38},       {"DNAME", 39},      {"SINK", 40},
+	{"OPT", 41},       {"APL", 42},      {"DS", 43},         {"SSHFP", 44},
+	{"IPSECKEY", 45},  {"RRSIG", 46},    {"NSEC", 47},       {"DNSKEY", 48},
+	{"DHCID", 49},     {"NSEC3", 50},    {"NSEC3PARAM", 51}, {"TLSA", 52},
+	{"SMIMEA", 53},    {"HIP", 55},      {"NINFO", 56},      {"RKEY", 57},
+	{"TALINK", 58},    {"CDS", 59},      {"CDNSKEY", 60},    {"OPENPGPKEY", 61},
+	{"CSYNC", 62},     {"ZONEMD", 63},   {"SVCB", 64},       {"HTTPS", 65},
+	{"DSYNC", 66},     {"SPF", 99},      {"UINFO", 100},     {"UID", 101},
+	{"GID", 102},      {"UNSPEC", 103},  {"NID", 104},       {"L32", 105},
+	{"L64", 106},      {"LP", 107},      {"EUI48", 108},     {"EUI64", 109},
+	{"NXNAME", 128},   {"TKEY", 249},    {"TSIG", 250},      {"IXFR", 251},
+	{"AXFR", 252},     {"MAILB", 253},   {"MAILA", 254},     {"ANY", 255},
+	{"URI", 256},      {"CAA", 257},     {"AVC", 258},       {"DOA", 259},
+	{"AMTRELAY", 260}, {"RESINFO", 261}, {"WALLET", 262},    {"CLA", 263},
+	{"IPN", 264},      {"TA", 32768},    {"DLV", 32769},
+};
+
+// The DNSSEC algorithm mnemonics of the IANA registry.
+constexpr mnemonic algorithms[] = {
+	{"RSAMD5", 1},
+	{"DH", 2},
+	{"DSA", 3},
+	{"RSASHA1", 5},
+	{"DSA-NSEC3-SHA1", 6},
+	{"RSASHA1-NSEC3-SHA1", 7},
+	{"RSASHA256", 8},
+	{"RSASHA512", 10},
+	{"ECC-GOST", 12},
+	{"ECDSAP256SHA256", 13},
+	{"ECDSAP384SHA384", 14},
+	{"ED25519", 15},
+	{"ED448", 16},
+	{"INDIRECT", 252},
+	{"PRIVATEDNS", 253},
+	{"PRIVATEOID", 254},
+};
+
+constexpr std::size_t longest_type = 10; // NSEC3PARAM, OPENPGPKEY
+
+std::uint32_t hash_word(const char *u, std::size_t n)
+{
+	std::uint32_t h = 2166136261u;
+	for (std::size_t i = 0; i < n; i++)
+		h = (h ^ static_cast<unsigned char>(u[i])) * 16777619u;
+	return h;
+}
+
+// Open addressing over the type mnemonics: every record's type is looked up.
+struct type_table {
+	static constexpr std::size_t slots = 512;
+	short at[slots];
+	type_table() : at{}
+	{
+		for (auto &a : at)
+			a = -1;
+		for (std::size_t i = 0; i < sizeof rr_types / sizeof rr_types[0]; i++) {
+			const char *n = rr_types[i].name;
+			std::size_t h = hash_word(n, std::strlen(n)) % slots;
+			while (at[h] >= 0)
+				h = (h + 1) % slots;
+			at[h] = static_cast<short>(i);
+		}
+	}
+};
+
+const type_table &types()
+{
+	static const type_table t;
+	return t;
+}
+
+// n from a string of decimal digits no larger than max; false for anything else.
+bool decimal(std::string_view t, std::uint32_t max, std::uint32_t &n)
+{
+	if (t.empty() || t.size() > 20)
+		return false;
+	std::uint64_t v = 0;
+	for (char c : t) {
+		if (!is_digit(c))
+			return false;
+		v = v * 10 + static_cast<unsigned>(c - '0');
+		if (v > max)
+			return false;
+	}
+	n = static_cast<std::uint32_t>(v);
+	return true;
+}
+
+bool all_digits(std::string_view t)
+{
+	for (char c : t)
+		if (!is_digit(c))
+			return false;
+	return !t.empty();
+}
+
+// The type number of a mnemonic or TYPEn, or -1.
+long type_number(std::string_view t)
+{
+	if (t.size() > 4 && same_word(t.substr(0, 4), "TYPE") && all_digits(t.substr(4))) {
+		std::uint32_t n;
+		return decimal(t.substr(4), 65535, n) ? static_cast<long>(n) : -1;
+	}
+	if (t.empty() || t.size() > longest_type)
+		return -1;
+	char u[longest_type];
+	for (std::size_t i = 0; i < t.size(); i++)
+		u[i] = upper(t[i]);
+	const type_table &tt = types();
+	std::size_t h = hash_word(u, t.size()) % type_table::slots;
+	while (tt.at[h] >= 0) {
+		const mnemonic &m = rr_types[static_cast<std::size_t>(tt.at[h])];
+		if (std::strlen(m.name) == t.size() && std::memcmp(m.name, u, t.size()) == 0)
+			return m.number;
+		h = (h + 1) % type_table::slots;
+	}
+	return -1;
+}
+
+// The class number of IN, CH, HS, CS or CLASSn, or -1.
+long class_number(std::string_view t)
+{
+	if (t.size() == 2) {
+		if (same_word(t, "IN"))
+			return 1;
+		if (same_word(t, "CS"))
+			return 2;
+		if (same_word(t, "CH"))
+			return 3;
+		if (same_word(t, "HS"))
+			return 4;
+		return -1;
+	}
+	std::uint32_t n;
+	if (t.size() > 5 && same_word(t.substr(0, 5), "CLASS") && decimal(t.substr(5), 65535, n))
+		return static_cast<long>(n);
+	return -1;
+}
+
+// A TTL: decimal seconds, or counts with units s, m, h, d, w ("1h30m"), at most 2^32-1.
+bool ttl_value(std::string_view t, std::uint32_t &ttl)
+{
+	std::uint32_t n;
+	if (decimal(t, 0xffffffffu, n)) {
+		ttl = n;
+		return true;
+	}
+	std::uint64_t sum = 0;
+	std::size_t i = 0;
+	while (i < t.size()) {
+		std::uint64_t v = 0;
+		std::size_t start = i;
+		while (i < t.size() && is_digit(t[i]) && i - start < 11)
+			v = v * 10 + static_cast<unsigned>(t[i++] - '0');
+		if (i == start || i == t.size())
+			return false;
+		switch (upper(t[i++])) {
+		case 'S':
+			break;
+		case 'M':
+			v *= 60;
+			break;
+		case 'H':
+			v *= 3600;
+			break;
+		case 'D':
+			v *= 86400;
+			break;
+		case 'W':
+			v *= 604800;
+			break;
+		default:
+			return false;
+		}
+		sum += v;
+		if (sum > 0xffffffffu)
+			return false;
+	}
+	ttl = static_cast<std::uint32_t>(sum);
+	return true;
+}
+
+bool printable(unsigned char c)
+{
+	return c > 0x20 && c < 0x7f;
+}
+
+// Text of input for an error message: control and non-ASCII bytes as \DDD, at most excerpt_max
+// bytes, cut short with "..." when longer.
+std::size_t excerpt(std::string_view t, char *out)
+{
+	std::size_t n = 0;
+	for (std::size_t i = 0; i < t.size(); i++) {
+		auto c = static_cast<unsigned char>(t[i]);
+		std::size_t w = c >= 0x20 && c < 0x7f ? 1 : 4;
+		bool last = i + 1 == t.size();
+		if (n + w > excerpt_max - (last ? 0 : 3)) {
+			std::memcpy(out + n, "...", 3);
+			return n + 3;
+		}
+		if (w == 1)
+			out[n] = static_cast<char>(c);
+		else
+			std::snprintf(out + n, 5, "\\%03u", unsigned{c});
+		n += w;
+	}
+	return n;
+}
+
+// A presentation-form name, made absolute.
+struct name {
+	char text[name_cap];
+	std::size_t len = 0;
+	std::size_t wire = 1; // octets in wire form, the root label included
+
+	std::string_view view() const { return {text, len}; }
+	void set_root()
+	{
+		text[0] = '.';
+		len = 1;
+		wire = 1;
+	}
+};
+
+// Makes t (relative to origin unless it ends in an unescaped dot) into out; nullptr or a reason.
+const char *make_name(std::string_view t, const name &origin, name &out)
+{
+	if (t.empty())
+		return "empty name";
+	if (t == "@") {
+		out = origin;
+		return nullptr;
+	}
+	if (t == ".") {
+		out.set_root();
+		return nullptr;
+	}
+	std::size_t len = 0, wire = 0, label = 0;
+	bool absolute = false;
+	for (std::size_t i = 0; i < t.size(); i++) {
+		auto c = static_cast<unsigned char>(t[i]);
+		if (c == '.') {
+			if (label == 0)
+				return "empty label";
+			wire += label + 1;
+			label = 0;
+			out.text[len++] = '.';
+			if (i + 1 == t.size())
+				absolute = true;
+			continue;
+		}
+		if (++label > 63)
+			return "label longer than 63 octets";
+		if (wire + label + 1 > 255)
+			return "name longer than 255 octets";
+		if (c == '\\') {
+			if (i + 1 == t.size())
+				return "name ends in a lone backslash";
+			if (i + 3 < t.size() && is_digit(t[i + 1]) && is_digit(t[i + 2]) &&
+			    is_digit(t[i + 3])) {
+				unsigned v = static_cast<unsigned>((t[i + 1] - '0') * 100 +
+								   (t[i + 2] - '0') * 10 +
+								   (t[i + 3] - '0'));
+				if (v > 255)
+					return "escape \\DDD above 255";
+				std::memcpy(out.text + len, t.data() + i, 4);
+				len += 4;
+				i += 3;
+				continue;
+			}
+			if (is_digit(t[i + 1]))
+				return "escape \\DDD needs three digits";
+			c = static_cast<unsigned char>(t[++i]);
+			if (printable(c)) {
+				out.text[len++] = '\\';
+				out.text[len++] = static_cast<char>(c);
+			} else {
+				std::snprintf(out.text + len, 5, "\\%03u", unsigned{c});
+				len += 4;
+			}
+			continue;
+		}
+		if (printable(c)) {
+			out.text[len++] = static_cast<char>(c);
+		} else {
+			std::snprintf(out.text + len, 5, "\\%03u", unsigned{c});
+			len += 4;
+		}
+	}
+	if (!absolute) {
+		wire += label + 1;
+		if (wire + origin.wire > 255)
+			return "name longer than 255 octets";
+		out.text[len++] = '.';
+		if (origin.len > 1) {
+			std::memcpy(out.text + len, origin.text, origin.len);
+			len += origin.len;
+		}
+		wire += origin.wire;
+	} else {
+		wire += 1;
+	}
+	out.len = len;
+	out.wire = wire;
+	return nullptr;
+}
+
+// A wire-form name (uncompressed) at d[0, n) into presentation form; the octets it used in *used.
+const char *wire_name(const unsigned char *d, std::size_t n, name &out, std::size_t &used)
+{
+	std::size_t i = 0, len = 0;
+	for (;;) {
+		if (i >= n)
+			return "signer name runs past the data";
+		std::size_t l = d[i++];
+		if (l == 0)
+			break;
+		if (l > 63)
+			return "signer name has a label length above 63 (compressed?)";
+		if (i + l > n)
+			return "signer name runs past the data";
+		if (i + l + 1 > 255)
+			return "signer name longer than 255 octets";
+		for (std::size_t k = 0; k < l; k++) {
+			unsigned char c = d[i + k];
+			if (!printable(c)) {
+				std::snprintf(out.text + len, 5, "\\%03u", unsigned{c});
+				len += 4;
+				continue;
+			}
+			if (std::strchr(".\\\"();@$", c))
+				out.text[len++] = '\\';
+			out.text[len++] = static_cast<char>(c);
+		}
+		out.text[len++] = '.';
+		i += l;
+	}
+	if (len == 0)
+		out.text[len++] = '.';
+	out.len = len;
+	out.wire = i;
+	used = i;
+	return nullptr;
+}
+
+// What a file's records inherit from the ones before; an $INCLUDE works on a copy.
+struct context {
+	name origin;
+	char owner_raw[name_cap];
+	std::size_t owner_raw_len = 0;
+	bool owner_set = false;     // some record had an owner
+	bool owner_pending = false; // owner_raw not yet made into owner
+	name owner;
+	const char *owner_error = nullptr;
+	std::uint32_t default_ttl = 0; // $TTL
+	bool has_default_ttl = false;
+	std::uint32_t last_ttl = 0; // the last TTL written on a record
+	bool has_last_ttl = false;
+
+	void set_owner(const token &t)
+	{
+		owner_set = true;
+		owner_pending = true;
+		if (t.n > name_cap) {
+			owner_raw_len = 0;
+			owner_error = "name longer than 255 octets";
+			owner_pending = false;
+			return;
+		}
+		std::memcpy(owner_raw, t.s, t.n);
+		owner_raw_len = t.n;
+	}
+	// Owners are made absolute only when a signature needs one, but with the origin of their
+	// own record.
+	void resolve_owner()
+	{
+		if (!owner_pending)
+			return;
+		owner_pending = false;
+		owner_error = make_name({owner_raw, owner_raw_len}, origin, owner);
+	}
+};
+
+struct source {
+	std::string path;       // as opened
+	std::string_view shown; // as reported
+	std::string dir;        // prefix for relative $INCLUDEs
+	int fd = -1;
+	bool from_stdin = false;
+	bool from_memory = false;
+	bool top = false;
+	std::unique_ptr<char[]> store;
+	std::size_t cap = 0;
+	std::size_t chunk = 0;
+	const char *data = nullptr;
+	std::size_t len = 0;
+	std::size_t pos = 0;
+	bool eof = false;
+	std::uint64_t line = 1;
+	std::uint64_t done = 0;
+	std::uint64_t total = 0;
+	std::string_view feed; // the rest of the text of scan_memory, when taken in pieces
+};
+
+struct file_id {
+	dev_t dev;
+	ino_t ino;
+};
+
+class scanner {
+public:
+	scanner(const options &opt, sink &out) : opt_(opt), out_(out) {}
+	bool run(source &src, context &cx, int depth);
+	void start(context &cx, source &src);
+	void enter(dev_t dev, ino_t ino) { chain_.push_back({dev, ino}); }
+
+private:
+	const options &opt_;
+	sink &out_;
+	source *src_ = nullptr;
+	std::uint64_t line_ = 0;
+	char reason_[256];
+	char quote_[excerpt_max + 1];
+	name signer_;
+	unsigned char wire_[65536];
+	std::vector<file_id> chain_;
+
+	bool refill(source &src);
+	void unit(context &cx, const char *s, const char *e, const shape &sh, bool at_end,
+		  int depth);
+	void record(context &cx, const char *s, const char *e);
+	void signature(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl);
+	void generic(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl);
+	void directive(context &cx, lexer &lx, int depth);
+	void include(context &cx, lexer &lx, const token &file, int depth);
+	void emit(sig &s, const context &cx, std::uint16_t type, std::uint32_t ttl);
+
+	bool need(lexer &lx, token &t, const char *field);
+	bool field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v);
+	bool field_time(const char *field, const token &t, std::uint32_t &v);
+	const char *quoted(std::string_view t)
+	{
+		quote_[excerpt(t, quote_)] = '\0';
+		return quote_;
+	}
+#if defined(__GNUC__)
+	__attribute__((format(printf, 2, 3)))
+#endif
+	void
+	fail(const char *fmt, ...);
+	void fatal(std::string_view file, std::uint64_t line, const char *what, int err);
+};
+
+void scanner::fail(const char *fmt, ...)
+{
+	va_list ap;
+	va_start(ap, fmt);
+	int n = std::vsnprintf(reason_, sizeof reason_, fmt, ap);
+	va_end(ap);
+	std::size_t len = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
+	out_.error(problem{src_->shown, line_, {reason_, len}, false});
+}
+
+void scanner::fatal(std::string_view file, std::uint64_t line, const char *what, int err)
+{
+	int n = std::snprintf(reason_, sizeof reason_, "%s: %s", what, std::strerror(err));
+	std::size_t len = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
+	out_.error(problem{file, line, {reason_, len}, true});
+}
+
+// Keeps the unfinished record at the front, grows the buffer only when that record fills it,
+// and reads one more block.
+bool scanner::refill(source &src)
+{
+	std::size_t keep = src.len - src.pos;
+	if (src.pos)
+		std::memmove(src.store.get(), src.store.get() + src.pos, keep);
+	src.pos = 0;
+	src.len = keep;
+	if (src.cap - keep < src.chunk / 2 + 1) {
+		std::size_t cap = src.cap * 2;
+		std::unique_ptr<char[]> bigger(new char[cap]);
+		std::memcpy(bigger.get(), src.store.get(), keep);
+		src.store = std::move(bigger);
+		src.cap = cap;
+	}
+	src.data = src.store.get();
+	if (src.from_memory) {
+		std::size_t n = std::min(src.cap - src.len, src.feed.size());
+		if (n)
+			std::memcpy(src.store.get() + src.len, src.feed.data(), n);
+		src.feed.remove_prefix(n);
+		src.len += n;
+		src.eof = n == 0;
+		return true;
+	}
+	for (;;) {
+		ssize_t n = ::read(src.fd, src.store.get() + src.len, src.cap - src.len);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n < 0) {
+			fatal(src.shown, 0, "read error", errno);
+			return false;
+		}
+		if (n == 0)
+			src.eof = true;
+		src.len += static_cast<std::size_t>(n);
+		src.done += static_cast<std::uint64_t>(n);
+		if (src.top)
+			out_.progress(src.done, src.total);
+		return true;
+	}
+}
+
+bool scanner::run(source &src, context &cx, int depth)
+{
+	shape sh;
+	std::size_t scanned = src.pos;
+	bool skipping = false;
+	for (;;) {
+		const char *d = src.data;
+		const char *end = record_end(sh, d + scanned, d + src.len);
+		if (!end && src.eof)
+			end = d + src.len;
+		if (end) {
+			auto stop = static_cast<std::size_t>(end - d);
+			src_ = &src;
+			line_ = src.line;
+			if (!skipping && stop - src.pos > max_record)
+				fail("record longer than %zu bytes (a '(' without its ')'?)",
+				     max_record);
+			else if (!skipping && stop > src.pos)
+				unit(cx, d + src.pos, end, sh, end == d + src.len && src.eof,
+				     depth);
+			src.line += sh.lines;
+			src.pos = stop;
+			scanned = stop;
+			sh = shape{};
+			skipping = false;
+			if (stop == src.len && src.eof)
+				return true;
+			continue;
+		}
+		scanned = src.len;
+		if (!skipping && src.len - src.pos > max_record) {
+			src_ = &src;
+			line_ = src.line;
+			fail("record longer than %zu bytes (a '(' without its ')'?)", max_record);
+			skipping = true;
+		}
+		if (skipping)
+			src.pos = src.len;
+		scanned -= src.pos;
+		if (!refill(src))
+			return false;
+	}
+}
+
+void scanner::unit(context &cx, const char *s, const char *e, const shape &sh, bool at_end,
+		   int depth)
+{
+	if (sh.stray_close) {
+		fail("')' without a '(' before it");
+		return;
+	}
+	if (sh.open_quote || (at_end && sh.quote)) {
+		fail("quoted string not closed on its line");
+		return;
+	}
+	if (at_end && sh.depth) {
+		fail("'(' not closed before the end of the file");
+		return;
+	}
+	if (*s == '$') {
+		lexer lx{s, e};
+		directive(cx, lx, depth);
+		return;
+	}
+	record(cx, s, e);
+}
+
+void scanner::record(context &cx, const char *s, const char *e)
+{
+	lexer lx{s, e};
+	token t;
+	unsigned char first = class_of(*s);
+	bool has_owner = first == c_word || first == c_backslash || first == c_quote;
+	if (!lx.next(t))
+		return; // blank, or only a comment
+	if (has_owner) {
+		if (t.quoted) {
+			fail("owner: quoted string \"%s\"", quoted(t.text()));
+			return;
+		}
+		cx.set_owner(t);
+		if (!lx.next(t)) {
+			fail("record has no type");
+			return;
+		}
+	} else if (!cx.owner_set) {
+		fail("no owner: the first record starts with a blank");
+		return;
+	}
+
+	std::uint32_t ttl = 0;
+	bool has_ttl = false, has_class = false;
+	for (int i = 0; i < 2 && !t.quoted; i++) {
+		if (!has_ttl && is_digit(*t.s)) {
+			if (!ttl_value(t.text(), ttl)) {
+				fail("bad TTL '%s'", quoted(t.text()));
+				return;
+			}
+			has_ttl = true;
+		} else if (!has_class && class_number(t.text()) >= 0) {
+			has_class = true;
+		} else {
+			break;
+		}
+		if (!lx.next(t)) {
+			fail("record has no type");
+			return;
+		}
+	}
+	long type = t.quoted ? -1 : type_number(t.text());
+	if (type < 0) {
+		lexer peek = lx;
+		token u;
+		bool class_slot = !has_class && !t.quoted && !is_digit(*t.s);
+		if (class_slot && peek.next(u) && !u.quoted && type_number(u.text()) >= 0)
+			fail("unknown class '%s'", quoted(t.text()));
+		else
+			fail("unknown type '%s'", quoted(t.text()));
+		return;
+	}
+	if (has_ttl) {
+		cx.last_ttl = ttl;
+		cx.has_last_ttl = true;
+	} else if (cx.has_default_ttl) {
+		ttl = cx.default_ttl;
+	} else if (cx.has_last_ttl) {
+		ttl = cx.last_ttl;
+	}
+	if (type != 46 && type != 24)
+		return;
+	token g;
+	lexer peek = lx;
+	if (peek.next(g) && !g.quoted && g.text() == "\\#") {
+		lx = peek;
+		generic(cx, lx, static_cast<std::uint16_t>(type), ttl);
+	} else {
+		signature(cx, lx, static_cast<std::uint16_t>(type), ttl);
+	}
+}
+
+bool scanner::field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v)
+{
+	if (!t.quoted && decimal(t.text(), max, v))
+		return true;
+	if (!t.quoted && all_digits(t.text()))
+		fail("%s: '%s' is above %u", field, quoted(t.text()), unsigned{max});
+	else
+		fail("%s: '%s' is not a decimal number", field, quoted(t.text()));
+	return false;
+}
+
+bool scanner::field_time(const char *field, const token &t, std::uint32_t &v)
+{
+	int code = t.quoted ? NSDATE_EDIGIT : nsdate::parse(t.s, t.n, v);
+	if (code == NSDATE_OK)
+		return true;
+	fail("%s: %s in '%s'", field, nsdate_strerror(code), quoted(t.text()));
+	return false;
+}
+
+void scanner::emit(sig &s, const context &cx, std::uint16_t type, std::uint32_t ttl)
+{
+	s.file = src_->shown;
+	s.line = line_;
+	s.owner = cx.owner.view();
+	s.type = type;
+	s.ttl = ttl;
+	s.signer = signer_.view();
+	out_.signature(s);
+}
+
+bool scanner::need(lexer &lx, token &t, const char *field)
+{
+	if (lx.next(t))
+		return true;
+	fail("%s: missing", field);
+	return false;
+}
+
+void scanner::signature(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl)
+{
+	cx.resolve_owner();
+	if (cx.owner_error) {
+		fail("owner: %s in '%s'", cx.owner_error, quoted({cx.owner_raw, cx.owner_raw_len}));
+		return;
+	}
+	sig s{};
+	token f[8];
+	if (!need(lx, f[0], "type covered"))
+		return;
+	long covered = f[0].quoted ? -1 : type_number(f[0].text());
+	if (covered < 0) {
+		fail("type covered: unknown type '%s'", quoted(f[0].text()));
+		return;
+	}
+	s.covered = static_cast<std::uint16_t>(covered);
+	std::uint32_t v;
+	if (!need(lx, f[1], "algorithm"))
+		return;
+	if (!f[1].quoted && decimal(f[1].text(), 255, v)) {
+		s.algorithm = static_cast<std::uint8_t>(v);
+	} else if (!f[1].quoted && all_digits(f[1].text())) {
+		fail("algorithm: '%s' is above 255", quoted(f[1].text()));
+		return;
+	} else {
+		const mnemonic *m = nullptr;
+		for (const mnemonic &a : algorithms)
+			if (!f[1].quoted && same_word(f[1].text(), a.name))
+				m = &a;
+		if (!m) {
+			fail("algorithm: unknown mnemonic '%s'", quoted(f[1].text()));
+			return;
+		}
+		s.algorithm = static_cast<std::uint8_t>(m->number);
+	}
+	if (!need(lx, f[2], "labels") || !field_number("labels", f[2], 255, v))
+		return;
+	s.labels = static_cast<std::uint8_t>(v);
+	if (!need(lx, f[3], "original TTL") ||
+	    !field_number("original TTL", f[3], 0xffffffffu, s.original_ttl))
+		return;
+	if (!need(lx, f[4], "expiration") || !field_time("expiration", f[4], s.expiration))
+		return;
+	if (!need(lx, f[5], "inception") || !field_time("inception", f[5], s.inception))
+		return;
+	s.expiration_text = f[4].text();
+	s.inception_text = f[5].text();
+	if (!need(lx, f[6], "key tag") || !field_number("key tag", f[6], 65535, v))
+		return;
+	s.key_tag = static_cast<std::uint16_t>(v);
+	if (!need(lx, f[7], "signer"))
+		return;
+	if (f[7].quoted) {
+		fail("signer: quoted string \"%s\"", quoted(f[7].text()));
+		return;
+	}
+	if (const char *why = make_name(f[7].text(), cx.origin, signer_)) {
+		fail("signer: %s in '%s'", why, quoted(f[7].text()));
+		return;
+	}
+
+	// The signature: base64 in any number of blocks, padded to a multiple of four digits.
+	std::size_t digits = 0, pad = 0;
+	token b;
+	while (lx.next(b)) {
+		if (b.quoted) {
+			fail("signature: quoted string \"%s\"", quoted(b.text()));
+			return;
+		}
+		for (std::size_t i = 0; i < b.n; i++) {
+			unsigned char v6 = b64.of[static_cast<unsigned char>(b.s[i])];
+			if (v6 < 64 && pad == 0) {
+				digits++;
+			} else if (v6 == 64) {
+				pad++;
+			} else {
+				fail(v6 < 64 ? "signature: base64 after its '=' padding in '%s'"
+					     : "signature: not base64 in '%s'",
+				     quoted(b.text()));
+				return;
+			}
+		}
+	}
+	if (digits + pad == 0) {
+		fail("signature: missing");
+		return;
+	}
+	if (pad > 2 || digits == 0) {
+		fail("signature: %zu '=' of padding after %zu base64 digits", pad, digits);
+		return;
+	}
+	if ((digits + pad) % 4 != 0) {
+		fail("signature: %zu base64 digits and %zu '=', not a whole number of 4-digit "
+		     "groups",
+		     digits, pad);
+		return;
+	}
+	emit(s, cx, type, ttl);
+}
+
+// The RFC 3597 form: \# <length> <hex>..., the record's wire rdata.
+void scanner::generic(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl)
+{
+	token t;
+	std::uint32_t size;
+	if (!lx.next(t)) {
+		fail("generic data: missing length after \\#");
+		return;
+	}
+	if (t.quoted || !decimal(t.text(), 65535, size)) {
+		fail("generic data: bad length '%s'", quoted(t.text()));
+		return;
+	}
+	std::size_t n = 0;
+	int half = -1;
+	while (lx.next(t)) {
+		if (t.quoted) {
+			fail("generic data: quoted string \"%s\"", quoted(t.text()));
+			return;
+		}
+		for (std::size_t i = 0; i < t.n; i++) {
+			int h = hex_value(t.s[i]);
+			if (h < 0) {
+				fail("generic data: not hexadecimal in '%s'", quoted(t.text()));
+				return;
+			}
+			if (half < 0) {
+				half = h;
+				continue;
+			}
+			if (n == size) {
+				fail("generic data: more than the %u octets its length says",
+				     unsigned{size});
+				return;
+			}
+			wire_[n++] = static_cast<unsigned char>(half << 4 | h);
+			half = -1;
+		}
+	}
+	if (half >= 0) {
+		fail("generic data: odd number of hex digits");
+		return;
+	}
+	if (n != size) {
+		fail("generic data: %zu octets where its length says %u", n, unsigned{size});
+		return;
+	}
+	if (n < 18 + 1) {
+		fail("generic data: %zu octets, too short for a signature record", n);
+		return;
+	}
+	cx.resolve_owner();
+	if (cx.owner_error) {
+		fail("owner: %s in '%s'", cx.owner_error, quoted({cx.owner_raw, cx.owner_raw_len}));
+		return;
+	}
+	auto u16 = [&](std::size_t i) {
+		return static_cast<std::uint16_t>(wire_[i] << 8 | wire_[i + 1]);
+	};
+	auto u32 = [&](std::size_t i) {
+		return static_cast<std::uint32_t>(u16(i)) << 16 | u16(i + 2);
+	};
+	sig s{};
+	s.covered = u16(0);
+	s.algorithm = wire_[2];
+	s.labels = wire_[3];
+	s.original_ttl = u32(4);
+	s.expiration = u32(8);
+	s.inception = u32(12);
+	s.key_tag = u16(16);
+	std::size_t used = 0;
+	if (const char *why = wire_name(wire_ + 18, n - 18, signer_, used)) {
+		fail("generic data: %s", why);
+		return;
+	}
+	if (18 + used == n) {
+		fail("signature: missing");
+		return;
+	}
+	emit(s, cx, type, ttl);
+}
+
+void scanner::directive(context &cx, lexer &lx, int depth)
+{
+	token d, a;
+	lx.next(d);
+	bool has_arg = lx.next(a);
+	if (same_word(d.text(), "$ORIGIN") || same_word(d.text(), "$TTL")) {
+		bool origin = d.n == 7;
+		const char *what = origin ? "$ORIGIN" : "$TTL";
+		if (!has_arg) {
+			fail("%s without a value", what);
+			return;
+		}
+		token extra;
+		if (lx.next(extra)) {
+			fail("%s: unexpected '%s'", what, quoted(extra.text()));
+			return;
+		}
+		if (!origin) {
+			std::uint32_t v;
+			if (a.quoted || !ttl_value(a.text(), v)) {
+				fail("$TTL: bad TTL '%s'", quoted(a.text()));
+				return;
+			}
+			cx.default_ttl = v;
+			cx.has_default_ttl = true;
+			return;
+		}
+		name next;
+		const char *why = a.quoted ? "quoted string" : make_name(a.text(), cx.origin, next);
+		if (why) {
+			fail("$ORIGIN: %s in '%s'", why, quoted(a.text()));
+			return;
+		}
+		cx.resolve_owner();
+		cx.origin = next;
+		return;
+	}
+	if (same_word(d.text(), "$INCLUDE")) {
+		if (!has_arg) {
+			fail("$INCLUDE without a file name");
+			return;
+		}
+		include(cx, lx, a, depth);
+		return;
+	}
+	fail("unknown directive '%s'", quoted(d.text()));
+}
+
+void scanner::include(context &cx, lexer &lx, const token &file, int depth)
+{
+	source &src = *src_;
+	std::uint64_t line = line_;
+	if (src.from_stdin) {
+		fail("$INCLUDE not followed in standard input");
+		return;
+	}
+	if (src.from_memory) {
+		fail("$INCLUDE not followed in text given in memory");
+		return;
+	}
+	if (!opt_.follow_includes) {
+		fail("$INCLUDE refused");
+		return;
+	}
+	context child = cx;
+	token o, extra;
+	if (lx.next(o)) {
+		name next;
+		const char *why = o.quoted ? "quoted string" : make_name(o.text(), cx.origin, next);
+		if (why) {
+			fail("$INCLUDE origin: %s in '%s'", why, quoted(o.text()));
+			return;
+		}
+		if (lx.next(extra)) {
+			fail("$INCLUDE: unexpected '%s'", quoted(extra.text()));
+			return;
+		}
+		child.resolve_owner();
+		child.origin = next;
+	}
+	if (depth >= opt_.max_include_depth) {
+		fail("$INCLUDE nested more than %d deep", opt_.max_include_depth);
+		return;
+	}
+	source inc;
+	std::string_view f = file.text();
+	if (!f.empty() && f[0] == '/')
+		inc.path.assign(f);
+	else
+		inc.path = src.dir + std::string(f);
+	inc.fd = ::open(inc.path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (inc.fd < 0) {
+		int err = errno;
+		char what[64];
+		std::snprintf(what, sizeof what, "$INCLUDE '%s'", quoted(f));
+		fatal(src.shown, line, what, err);
+		return;
+	}
+	struct stat st;
+	if (::fstat(inc.fd, &st) == 0) {
+		for (const file_id &id : chain_) {
+			if (id.dev == st.st_dev && id.ino == st.st_ino) {
+				::close(inc.fd);
+				fail("$INCLUDE '%s' loops: the file is already being read",
+				     quoted(f));
+				return;
+			}
+		}
+	}
+	chain_.push_back({st.st_dev, st.st_ino});
+	start(child, inc);
+	run(inc, child, depth + 1);
+	chain_.pop_back();
+	::close(inc.fd);
+	src_ = &src;
+	line_ = line;
+}
+
+// Readies a file source: its name as shown, the directory of its $INCLUDEs, a buffer.
+void scanner::start(context &cx, source &src)
+{
+	(void)cx;
+	src.shown = src.path;
+	std::size_t slash = src.path.rfind('/');
+	src.dir = slash == std::string::npos ? std::string() : src.path.substr(0, slash + 1);
+	src.chunk = opt_.buffer_size ? opt_.buffer_size : default_buffer;
+	src.cap = src.chunk;
+	src.store.reset(new char[src.cap]);
+	src.data = src.store.get();
+}
+
+void initial(context &cx, const options &opt, sink &out, std::string_view shown)
+{
+	name root;
+	root.set_root();
+	cx.origin = root;
+	if (opt.origin.empty())
+		return;
+	if (const char *why = make_name(opt.origin, root, cx.origin)) {
+		cx.origin = root;
+		std::string_view r = why;
+		out.error(problem{shown, 0, r, false});
+	}
+}
+
+} // namespace
+
+bool scan(std::string_view path, const options &opt, sink &out)
+{
+	std::unique_ptr<scanner> sc(new scanner(opt, out));
+	std::unique_ptr<context> cx(new context);
+	source src;
+	src.top = true;
+	if (path == "-") {
+		src.path = "<stdin>";
+		src.from_stdin = true;
+		src.fd = 0;
+	} else {
+		src.path.assign(path);
+		src.fd = ::open(src.path.c_str(), O_RDONLY | O_CLOEXEC);
+		if (src.fd < 0) {
+			int err = errno;
+			char reason[128];
+			int n = std::snprintf(reason, sizeof reason, "cannot open: %s",
+					      std::strerror(err));
+			out.error(problem{path, 0, {reason, static_cast<std::size_t>(n)}, true});
+			return false;
+		}
+	}
+	sc->start(*cx, src);
+	if (src.from_stdin)
+		src.dir.clear();
+	initial(*cx, opt, out, src.shown);
+	struct stat st;
+	if (::fstat(src.fd, &st) == 0) {
+		if (S_ISREG(st.st_mode))
+			src.total = static_cast<std::uint64_t>(st.st_size);
+		// A file is the first link in its chain of $INCLUDEs.
+		if (!src.from_stdin)
+			sc->enter(st.st_dev, st.st_ino);
+	}
+	bool ok = sc->run(src, *cx, 0);
+	if (!src.from_stdin)
+		::close(src.fd);
+	return ok;
+}
+
+bool scan_memory(std::string_view name_shown, std::string_view text, const options &opt, sink &out)
+{
+	std::unique_ptr<scanner> sc(new scanner(opt, out));
+	std::unique_ptr<context> cx(new context);
+	source src;
+	src.path.assign(name_shown);
+	src.shown = src.path;
+	src.from_memory = true;
+	src.top = true;
+	initial(*cx, opt, out, src.shown);
+	src.total = text.size();
+	if (opt.buffer_size) {
+		// Taken in pieces through a buffer of that size, as a file would be read.
+		src.feed = text;
+		sc->start(*cx, src);
+		src.shown = src.path;
+		src.dir.clear();
+	} else {
+		src.data = text.data();
+		src.len = text.size();
+		src.eof = true;
+	}
+	return sc->run(src, *cx, 0);
+}
+
+std::size_t type_name(std::uint16_t type, char *buf)
+{
+	std::size_t lo = 0, hi = sizeof rr_types / sizeof rr_types[0];
+	while (lo < hi) {
+		std::size_t mid = lo + (hi - lo) / 2;
+		if (rr_types[mid].number < type)
+			lo = mid + 1;
+		else
+			hi = mid;
+	}
+	if (lo < sizeof rr_types / sizeof rr_types[0] && rr_types[lo].number == type) {
+		std::size_t n = std::strlen(rr_types[lo].name);
+		std::memcpy(buf, rr_types[lo].name, n);
+		return n;
+	}
+	int n = std::snprintf(buf, 16, "TYPE%u", unsigned{type});
+	return static_cast<std::size_t>(n);
+}
+
+} // namespace zone
