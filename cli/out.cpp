@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+#include "out.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+namespace out {
+
+stream::stream(int fd, std::size_t n) : desc(fd), buf(new char[n]), size(n)
+{
+}
+
+stream::~stream()
+{
+	delete[] buf;
+}
+
+char *stream::room(std::size_t n)
+{
+	if (size - used < n) {
+		flush();
+		if (size < n) {
+			// Only a record far longer than any in DNS gets here; it keeps the larger
+			// buffer.
+			delete[] buf;
+			buf = new char[n];
+			size = n;
+		}
+	}
+	return buf + used;
+}
+
+void stream::put(std::string_view s)
+{
+	advance(out::put(room(s.size()), s));
+}
+
+void stream::put(char c)
+{
+	*room(1) = c;
+	used++;
+}
+
+void stream::flush()
+{
+	std::size_t done = 0;
+	while (done < used) {
+		ssize_t n = ::write(desc, buf + done, used - done);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0) {
+			int err = n < 0 ? errno : EIO;
+			used = 0;
+			if (err != EPIPE && desc != 2) {
+				const char *what = std::strerror(err);
+				stream &e = std_err();
+				e.put("nsdate: write error: ");
+				e.put(what);
+				e.put('\n');
+				e.flush();
+			}
+			if (desc == 2)
+				return; // nothing more can be said about it
+			std::_Exit(fail_status);
+		}
+		done += static_cast<std::size_t>(n);
+	}
+	used = 0;
+}
+
+stream &std_out()
+{
+	static stream s(1, std::size_t{1} << 20);
+	return s;
+}
+
+stream &std_err()
+{
+	static stream s(2, 4096);
+	return s;
+}
+
+char *put(char *p, std::string_view s)
+{
+	if (!s.empty())
+		std::memcpy(p, s.data(), s.size());
+	return p + s.size();
+}
+
+char *put_u64(char *p, std::uint64_t v)
+{
+	char tmp[20];
+	char *t = tmp + sizeof tmp;
+	do {
+		*--t = static_cast<char>('0' + v % 10);
+		v /= 10;
+	} while (v != 0);
+	return put(p, std::string_view(t, static_cast<std::size_t>(tmp + sizeof tmp - t)));
+}
+
+char *put_i64(char *p, std::int64_t v)
+{
+	if (v >= 0)
+		return put_u64(p, static_cast<std::uint64_t>(v));
+	*p++ = '-';
+	// The magnitude as unsigned, which holds even that of INT64_MIN.
+	return put_u64(p, 0 - static_cast<std::uint64_t>(v));
+}
+
+static const char hex[] = "0123456789abcdef";
+
+char *put_escaped(char *p, std::string_view s)
+{
+	for (char ch : s) {
+		auto c = static_cast<unsigned char>(ch);
+		if (c == '\\' || c == '"') {
+			*p++ = '\\';
+			*p++ = ch;
+		} else if (c >= 0x20 && c < 0x7f) {
+			*p++ = ch;
+		} else {
+			*p++ = '\\';
+			*p++ = 'x';
+			*p++ = hex[c >> 4];
+			*p++ = hex[c & 0xf];
+		}
+	}
+	return p;
+}
+
+char *put_printable(char *p, std::string_view s)
+{
+	for (char ch : s) {
+		auto c = static_cast<unsigned char>(ch);
+		if (c >= 0x20 && c < 0x7f) {
+			*p++ = ch;
+		} else {
+			*p++ = '\\';
+			*p++ = 'x';
+			*p++ = hex[c >> 4];
+			*p++ = hex[c & 0xf];
+		}
+	}
+	return p;
+}
+
+char *put_excerpt(char *p, std::string_view s, std::size_t max)
+{
+	if (s.size() <= max)
+		return put_escaped(p, s);
+	return put(put_escaped(p, s.substr(0, max)), "...");
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one (overlong
+// forms, surrogates and values above U+10FFFF included).
+static std::size_t utf8_length(std::string_view s, std::size_t i)
+{
+	auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+	unsigned char c = at(i);
+	std::size_t n;
+	unsigned char lo = 0x80, hi = 0xbf;
+	if (c >= 0xc2 && c <= 0xdf) {
+		n = 2;
+	} else if (c >= 0xe0 && c <= 0xef) {
+		n = 3;
+		if (c == 0xe0)
+			lo = 0xa0;
+		if (c == 0xed)
+			hi = 0x9f;
+	} else if (c >= 0xf0 && c <= 0xf4) {
+		n = 4;
+		if (c == 0xf0)
+			lo = 0x90;
+		if (c == 0xf4)
+			hi = 0x8f;
+	} else {
+		return 0;
+	}
+	if (s.size() - i < n)
+		return 0;
+	if (at(i + 1) < lo || at(i + 1) > hi)
+		return 0;
+	for (std::size_t k = 2; k < n; k++)
+		if (at(i + k) < 0x80 || at(i + k) > 0xbf)
+			return 0;
+	return n;
+}
+
+char *put_json(char *p, std::string_view s)
+{
+	*p++ = '"';
+	for (std::size_t i = 0; i < s.size();) {
+		auto c = static_cast<unsigned char>(s[i]);
+		if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+			*p++ = s[i++];
+			continue;
+		}
+		if (c == '"' || c == '\\') {
+			*p++ = '\\';
+			*p++ = s[i++];
+		} else if (c < 0x20 || c == 0x7f) {
+			p = put(p, "\\u00");
+			*p++ = hex[c >> 4];
+			*p++ = hex[c & 0xf];
+			i++;
+		} else if (std::size_t n = utf8_length(s, i)) {
+			p = put(p, s.substr(i, n));
+			i += n;
+		} else {
+			p = put(p, "\\ufffd");
+			i++;
+		}
+	}
+	*p++ = '"';
+	return p;
+}
+
+} // namespace out

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// Output for the nsdate tool: one large buffer per stream, written with write(2) in big chunks,
+// and the formatting of numbers and text into it without allocation.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace out {
+
+// A buffered file descriptor. A failed write ends the program with the status given to
+// on_error: quietly for a closed pipe (a reader such as `head` that has seen enough), with a
+// message otherwise.
+class stream {
+public:
+	stream(int fd, std::size_t size);
+	~stream();
+	stream(const stream &) = delete;
+	stream &operator=(const stream &) = delete;
+
+	// At least n free bytes at the returned pointer; advance() then says how many were used.
+	char *room(std::size_t n);
+	void advance(char *end) { used = static_cast<std::size_t>(end - buf); }
+
+	void put(std::string_view s);
+	void put(char c);
+	void flush();
+	int fd() const { return desc; }
+
+	void on_error(int status) { fail_status = status; }
+
+private:
+	int desc;
+	char *buf;
+	std::size_t size;
+	std::size_t used = 0;
+	int fail_status = 2;
+};
+
+// The standard streams, created on first use; standard error flushes after each message.
+stream &std_out();
+stream &std_err();
+
+// Each of these writes at its pointer and returns the end of what it wrote.
+char *put(char *p, std::string_view s);
+char *put_u64(char *p, std::uint64_t v); // at most 20 bytes
+char *put_i64(char *p, std::int64_t v);  // at most 20 bytes
+
+// Text from outside shown to a person: printable ASCII as is, `\` and `"` as `\\` and `\"`,
+// every other byte as `\xHH`, so that nothing reaches a terminal as a control. At most 4 bytes
+// for each byte of s.
+char *put_escaped(char *p, std::string_view s);
+// Text that is already in a presentation form with its own escapes (a domain name, a reason
+// from the zone scanner): printable ASCII as is, any other byte as `\xHH`. At most 4 bytes for
+// each byte of s.
+char *put_printable(char *p, std::string_view s);
+// As put_escaped, of at most max bytes of s, followed by "..." when s was longer.
+char *put_excerpt(char *p, std::string_view s, std::size_t max);
+
+// A JSON string with its quotes. Valid UTF-8 passes through; a byte that is not part of a valid
+// sequence becomes U+FFFD, so that the output is always valid JSON. At most 6 bytes for each
+// byte of s, plus 2.
+char *put_json(char *p, std::string_view s);
+constexpr std::size_t json_bound(std::size_t n)
+{
+	return 6 * n + 2;
+}
+
+} // namespace out
