@@ -165,14 +165,18 @@ void zone::base64(int bytes, int width, const char *indent)
 }
 
 // One signature record. The window is chosen first by status, so that the statuses come in
-// fixed proportions: mostly valid, a few of each kind of trouble.
+// fixed proportions: mostly valid, a few of each kind of trouble. Inceptions come from a few
+// signing runs, as a signer gives every signature of a run the same one; expirations are
+// spread, as signers jitter them to spread the re-signing.
 void zone::rrsig(const char *owner_abs, int labels, const char *covered, const key &k,
 		 bool multiline, unsigned ttl)
 {
 	const std::int64_t hour = 3600, day = 86400;
+	const std::int64_t runs[4] = {now_ - day - 5 * hour, now_ - 2 * day - 3 * hour,
+				      now_ - 3 * day - 11 * hour, now_ - 4 * day - 7 * hour};
 	std::uint32_t p = r_.below(1000);
 	status st;
-	std::int64_t inception = now_ - day - r_.below(4 * 86400);
+	std::int64_t inception = runs[r_.below(4)];
 	std::int64_t expiration;
 	if (p < 900) {
 		st = valid;
@@ -184,12 +188,14 @@ void zone::rrsig(const char *owner_abs, int labels, const char *covered, const k
 		st = critical;
 		expiration = now_ + hour + r_.below(86400 - 2 * 3600);
 	} else if (p < 985) {
+		// Left over from an old run whose re-signing never happened.
 		st = expired;
 		expiration = now_ - hour - r_.below(10 * 86400);
-		inception = expiration - 30 * day;
+		inception = now_ - 40 * day - 2 * hour;
 	} else if (p < 995) {
+		// From a signer whose clock runs ahead.
 		st = not_yet_valid;
-		inception = now_ + hour + r_.below(3 * 86400);
+		inception = now_ + 3 * hour + (r_.percent(50) ? 0 : 2 * day);
 		expiration = inception + 30 * day;
 	} else {
 		st = inverted;
