@@ -310,9 +310,9 @@ public:
 		}
 		bar.erase();
 		out::stream &e = out::std_err();
-		char *q = e.room(64 + 4 * 40 + 4 * p.reason.size());
+		char *q = e.room(64 + 4 * p.file.size() + 4 * p.reason.size());
 		q = out::put(q, "nsdate: ");
-		q = out::put_excerpt(q, p.file, 40);
+		q = out::put_escaped(q, p.file);
 		if (p.line != 0) {
 			*q++ = ':';
 			q = out::put_u64(q, p.line);

@@ -179,15 +179,16 @@ char *put_left(char *p, std::int64_t secs)
 		secs < 0 ? 0 - static_cast<std::uint64_t>(secs) : static_cast<std::uint64_t>(secs);
 	if (secs < 0)
 		*p++ = '-';
-	int shown = 0;
-	for (int u = 0; u < 4 && shown < 2; u++) {
-		std::uint64_t n = mag / size[u];
-		mag %= size[u];
-		if (n != 0 || shown != 0 || u == 3) {
-			p = out::put_u64(p, n);
-			*p++ = units[u];
-			shown++;
-		}
+	// The largest unit that is not zero, then the next one unless it is zero ("12h", not
+	// "12h0m").
+	unsigned u = 0;
+	while (u < 3 && mag < size[u])
+		u++;
+	p = out::put_u64(p, mag / size[u]);
+	*p++ = units[u];
+	if (u < 3 && mag % size[u] / size[u + 1] != 0) {
+		p = out::put_u64(p, mag % size[u] / size[u + 1]);
+		*p++ = units[u + 1];
 	}
 	return p;
 }
