@@ -140,15 +140,52 @@ verdict judge(std::uint32_t inception, std::uint32_t expiration, const settings 
 	return v;
 }
 
-// The ISO text of a 32-bit time resolved against now; signatures made together share their
-// times, so the last one is kept.
+// ISO 8601 texts of times, with the date of the last one kept: signatures made together share
+// their days, and the calendar is the costly part.
 class iso_cache {
 public:
-	std::string_view get(std::uint32_t secs, std::int64_t t)
+	std::string_view get(std::int64_t t)
 	{
-		if (!set || secs != key) {
-			len = static_cast<std::size_t>(times::put_iso(text, t) - text);
-			key = secs;
+		std::int64_t d = t / day - (t % day < 0 ? 1 : 0);
+		auto secs = static_cast<unsigned>(t - d * day);
+		if (!set || d != date) {
+			// "YYYY-MM-DDT" (longer for a year past 9999), then the time of day.
+			prefix = static_cast<std::size_t>(times::put_iso(text, d * day) - text) - 9;
+			date = d;
+			set = true;
+		}
+		char *p = text + prefix;
+		p = two(p, secs / 3600);
+		*p++ = ':';
+		p = two(p, secs / 60 % 60);
+		*p++ = ':';
+		p = two(p, secs % 60);
+		*p++ = 'Z';
+		return {text, static_cast<std::size_t>(p - text)};
+	}
+
+private:
+	static char *two(char *p, unsigned v)
+	{
+		*p++ = static_cast<char>('0' + v / 10);
+		*p++ = static_cast<char>('0' + v % 10);
+		return p;
+	}
+
+	bool set = false;
+	std::int64_t date = 0;
+	std::size_t prefix = 0;
+	char text[40];
+};
+
+// The name of a type, with the last one kept.
+class type_cache {
+public:
+	std::string_view get(std::uint16_t type)
+	{
+		if (!set || type != key) {
+			len = zone::type_name(type, text);
+			key = type;
 			set = true;
 		}
 		return {text, len};
@@ -156,9 +193,9 @@ public:
 
 private:
 	bool set = false;
-	std::uint32_t key = 0;
-	char text[32];
+	std::uint16_t key = 0;
 	std::size_t len = 0;
+	char text[32];
 };
 
 // Progress on standard error when it is a terminal: the share of the input read, at most four
@@ -352,15 +389,6 @@ private:
 		return s;
 	}
 
-	std::string_view iso_inception(const zone::sig &s, const verdict &v)
-	{
-		return inception_text.get(s.inception, v.incepts);
-	}
-	std::string_view iso_expiration(const zone::sig &s, const verdict &v)
-	{
-		return expiration_text.get(s.expiration, v.expires);
-	}
-
 	// The file's name as a JSON string, made once for each file.
 	std::string_view json_file(std::string_view file)
 	{
@@ -387,7 +415,7 @@ private:
 		p = out::put_json(p, s.owner);
 		p = out::put(p, s.type == 24 ? ",\"type\":\"SIG\",\"type_covered\":\""
 					     : ",\"type\":\"RRSIG\",\"type_covered\":\"");
-		p += zone::type_name(s.covered, p);
+		p = out::put(p, covered_text.get(s.covered));
 		p = out::put(p, "\",\"algorithm\":");
 		p = out::put_u64(p, s.algorithm);
 		p = out::put(p, ",\"labels\":");
@@ -403,9 +431,9 @@ private:
 		p = out::put(p, ",\"expiration\":");
 		p = out::put_u64(p, s.expiration);
 		p = out::put(p, ",\"inception_time\":\"");
-		p = out::put(p, iso_inception(s, v));
+		p = out::put(p, inception_text.get(v.incepts));
 		p = out::put(p, "\",\"expiration_time\":\"");
-		p = out::put(p, iso_expiration(s, v));
+		p = out::put(p, expiration_text.get(v.expires));
 		p = out::put(p, "\",\"seconds_left\":");
 		p = out::put_i64(p, v.left);
 		p = out::put(p, ",\"status\":\"");
@@ -434,8 +462,8 @@ private:
 		char buf[64];
 		c[c_status].assign(status_names[v.st]);
 		c[c_left].assign(buf, static_cast<std::size_t>(times::put_left(buf, v.left) - buf));
-		c[c_expiration].assign(iso_expiration(s, v));
-		c[c_inception].assign(iso_inception(s, v));
+		c[c_expiration].assign(expiration_text.get(v.expires));
+		c[c_inception].assign(inception_text.get(v.incepts));
 		assign_printable(c[c_owner], s.owner);
 		c[c_type].assign(buf, zone::type_name(s.covered, buf));
 		c[c_tag].assign(buf, static_cast<std::size_t>(out::put_u64(buf, s.key_tag) - buf));
@@ -649,6 +677,7 @@ private:
 	std::int64_t earliest = 0;
 	std::uint32_t earliest32 = 0;
 	iso_cache inception_text, expiration_text;
+	type_cache covered_text;
 	std::string file_raw, file_json;
 	cells scratch;
 	std::vector<row> kept;

@@ -83,34 +83,14 @@ stream &std_err()
 	return s;
 }
 
-char *put(char *p, std::string_view s)
-{
-	if (!s.empty())
-		std::memcpy(p, s.data(), s.size());
-	return p + s.size();
-}
-
-char *put_u64(char *p, std::uint64_t v)
-{
-	char tmp[20];
-	char *t = tmp + sizeof tmp;
-	do {
-		*--t = static_cast<char>('0' + v % 10);
-		v /= 10;
-	} while (v != 0);
-	return put(p, std::string_view(t, static_cast<std::size_t>(tmp + sizeof tmp - t)));
-}
-
-char *put_i64(char *p, std::int64_t v)
-{
-	if (v >= 0)
-		return put_u64(p, static_cast<std::uint64_t>(v));
-	*p++ = '-';
-	// The magnitude as unsigned, which holds even that of INT64_MIN.
-	return put_u64(p, 0 - static_cast<std::uint64_t>(v));
-}
-
 static const char hex[] = "0123456789abcdef";
+
+// A byte that a JSON string holds as it is.
+static bool plain(char ch)
+{
+	auto c = static_cast<unsigned char>(ch);
+	return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+}
 
 char *put_escaped(char *p, std::string_view s)
 {
@@ -193,11 +173,15 @@ char *put_json(char *p, std::string_view s)
 {
 	*p++ = '"';
 	for (std::size_t i = 0; i < s.size();) {
+		// Runs of plain bytes, all there is in nearly every name, are copied whole.
+		std::size_t run = i;
+		while (run < s.size() && plain(s[run]))
+			run++;
+		p = put(p, s.substr(i, run - i));
+		i = run;
+		if (i == s.size())
+			break;
 		auto c = static_cast<unsigned char>(s[i]);
-		if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-			*p++ = s[i++];
-			continue;
-		}
 		if (c == '"' || c == '\\') {
 			*p++ = '\\';
 			*p++ = s[i++];

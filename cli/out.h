@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace out {
@@ -41,10 +42,50 @@ private:
 stream &std_out();
 stream &std_err();
 
-// Each of these writes at its pointer and returns the end of what it wrote.
-char *put(char *p, std::string_view s);
-char *put_u64(char *p, std::uint64_t v); // at most 20 bytes
-char *put_i64(char *p, std::int64_t v);  // at most 20 bytes
+// Each of these writes at its pointer and returns the end of what it wrote. They are inline
+// because a JSON line calls them some forty times.
+inline char *put(char *p, std::string_view s)
+{
+	if (!s.empty())
+		std::memcpy(p, s.data(), s.size());
+	return p + s.size();
+}
+
+// At most 20 bytes.
+inline char *put_u64(char *p, std::uint64_t v)
+{
+	// Two digits at a time, from the right.
+	static const char pairs[] = "00010203040506070809101112131415161718192021222324"
+				    "25262728293031323334353637383940414243444546474849"
+				    "50515253545556575859606162636465666768697071727374"
+				    "75767778798081828384858687888990919293949596979899";
+	char tmp[20];
+	char *t = tmp + sizeof tmp;
+	while (v >= 100) {
+		t -= 2;
+		std::memcpy(t, pairs + 2 * (v % 100), 2);
+		v /= 100;
+	}
+	if (v >= 10) {
+		t -= 2;
+		std::memcpy(t, pairs + 2 * v, 2);
+	} else {
+		*--t = static_cast<char>('0' + v);
+	}
+	auto n = static_cast<std::size_t>(tmp + sizeof tmp - t);
+	std::memcpy(p, t, n);
+	return p + n;
+}
+
+// At most 20 bytes.
+inline char *put_i64(char *p, std::int64_t v)
+{
+	if (v >= 0)
+		return put_u64(p, static_cast<std::uint64_t>(v));
+	*p++ = '-';
+	// The magnitude as unsigned, which holds even that of INT64_MIN.
+	return put_u64(p, 0 - static_cast<std::uint64_t>(v));
+}
 
 // Text from outside shown to a person: printable ASCII as is, `\` and `"` as `\\` and `\"`,
 // every other byte as `\xHH`, so that nothing reaches a terminal as a control. At most 4 bytes
