@@ -148,6 +148,87 @@ const char *find_special(const char *p, const char *e)
 	return p;
 }
 
+#if defined(__SSE2__)
+// Per byte of v, all ones where it is a blank (space, tab to carriage return) or a parenthesis.
+__m128i spaces(__m128i v)
+{
+	const __m128i space = _mm_set1_epi8(' '), close = _mm_set1_epi8(')');
+	const __m128i one = _mm_set1_epi8(1);
+	const __m128i below_tab = _mm_set1_epi8('\t' - 1), above_cr = _mm_set1_epi8('\r' + 1);
+	__m128i ctl = _mm_and_si128(_mm_cmpgt_epi8(v, below_tab), _mm_cmplt_epi8(v, above_cr));
+	__m128i paren = _mm_cmpeq_epi8(_mm_or_si128(v, one), close); // ( is 0x28, ) is 0x29
+	return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), ctl), paren);
+}
+#endif
+
+// The end of an unquoted run of token bytes from p: the first blank, newline, parenthesis,
+// semicolon, quote or backslash in [p, e), or e.
+const char *token_end(const char *p, const char *e)
+{
+#if defined(__SSE2__)
+	// Tokens are short, and a byte loop pays a mispredicted branch at the end of each one.
+	const __m128i sc = _mm_set1_epi8(';'), qu = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\');
+	while (e - p >= 16) {
+		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i m =
+			_mm_or_si128(_mm_or_si128(spaces(v), _mm_cmpeq_epi8(v, sc)),
+				     _mm_or_si128(_mm_cmpeq_epi8(v, qu), _mm_cmpeq_epi8(v, bs)));
+		unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+		if (bits)
+			return p + __builtin_ctz(bits);
+		p += 16;
+	}
+#endif
+	while (p < e && class_of(*p) == c_word)
+		p++;
+	return p;
+}
+
+// The first byte in [p, e) that is not a blank, newline or parenthesis, or e.
+const char *space_end(const char *p, const char *e)
+{
+#if defined(__SSE2__)
+	while (e - p >= 16) {
+		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		unsigned bits = ~static_cast<unsigned>(_mm_movemask_epi8(spaces(v))) & 0xffffu;
+		if (bits)
+			return p + __builtin_ctz(bits);
+		p += 16;
+	}
+#endif
+	// blank, newline and parentheses are classes 1 to 4
+	while (p < e && static_cast<unsigned>(class_of(*p) - 1) < 4u)
+		p++;
+	return p;
+}
+
+// The first byte in [p, e) that is not a base64 digit (A-Z a-z 0-9 + /), or e.
+const char *skip_base64(const char *p, const char *e)
+{
+#if defined(__SSE2__)
+	// Signatures are most of the bytes of a signed zone; check them sixteen at a time. Bytes
+	// above 0x7f are negative to the signed comparisons, hence never in a range.
+	const __m128i lower = _mm_set1_epi8(0x20);
+	const __m128i a = _mm_set1_epi8('a' - 1), z = _mm_set1_epi8('z' + 1);
+	const __m128i slash = _mm_set1_epi8('/' - 1), nine = _mm_set1_epi8('9' + 1);
+	const __m128i plus = _mm_set1_epi8('+');
+	while (e - p >= 16) {
+		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i l = _mm_or_si128(v, lower); // A-Z to a-z, and nothing else into a-z
+		__m128i letter = _mm_and_si128(_mm_cmpgt_epi8(l, a), _mm_cmplt_epi8(l, z));
+		__m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, slash), _mm_cmplt_epi8(v, nine));
+		__m128i ok = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, plus));
+		unsigned bad = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xffffu;
+		if (bad)
+			return p + __builtin_ctz(bad);
+		p += 16;
+	}
+#endif
+	while (p < e && b64.of[static_cast<unsigned char>(*p)] < 64)
+		p++;
+	return p;
+}
+
 // What the delimiting scan knows about a record; it resumes across blocks.
 struct shape {
 	std::size_t depth = 0;    // open parentheses
@@ -230,9 +311,9 @@ const char *record_end(shape &s, const char *p, const char *e)
 }
 
 struct token {
-	const char *s = nullptr;
-	std::size_t n = 0;
-	bool quoted = false;
+	const char *s;
+	std::size_t n;
+	bool quoted;
 	std::string_view text() const { return {s, n}; }
 };
 
@@ -241,22 +322,23 @@ struct lexer {
 	const char *p;
 	const char *e;
 
-	bool next(token &t)
+	// Skips to the next token; false at the end of the record.
+	bool skip()
 	{
 		for (;;) {
-			if (p == e)
-				return false;
-			unsigned char c = class_of(*p);
-			if (c == c_word || c == c_backslash || c == c_quote)
-				break;
-			if (c == c_semicolon) {
-				auto q = static_cast<const char *>(
-					std::memchr(p, '\n', static_cast<std::size_t>(e - p)));
-				p = q ? q : e;
-			} else {
-				p++;
-			}
+			p = space_end(p, e);
+			if (p == e || *p != ';')
+				return p != e;
+			auto q = static_cast<const char *>(
+				std::memchr(p, '\n', static_cast<std::size_t>(e - p)));
+			p = q ? q : e;
 		}
+	}
+
+	bool next(token &t)
+	{
+		if (!skip())
+			return false;
 		if (*p == '"') {
 			const char *s = ++p;
 			while (p < e && *p != '"' && *p != '\n') {
@@ -270,14 +352,11 @@ struct lexer {
 			return true;
 		}
 		const char *s = p;
-		while (p < e) {
-			unsigned char c = class_of(*p);
-			if (c == c_word)
-				p++;
-			else if (c == c_backslash)
-				p += e - p > 1 ? 2 : 1;
-			else
+		for (;;) {
+			p = token_end(p, e);
+			if (p == e || *p != '\\')
 				break;
+			p += e - p > 1 ? 2 : 1;
 		}
 		t = {s, static_cast<std::size_t>(p - s), false};
 		return true;
@@ -341,28 +420,41 @@ constexpr mnemonic algorithms[] = {
 
 constexpr std::size_t longest_type = 10; // NSEC3PARAM, OPENPGPKEY
 
-std::uint32_t hash_word(const char *u, std::size_t n)
+// The first eight bytes of a mnemonic, upper-cased, as one number: the table compares these.
+std::uint64_t word_key(const char *t, std::size_t n)
 {
-	std::uint32_t h = 2166136261u;
-	for (std::size_t i = 0; i < n; i++)
-		h = (h ^ static_cast<unsigned char>(u[i])) * 16777619u;
-	return h;
+	std::uint64_t k = 0;
+	for (std::size_t i = 0; i < n && i < 8; i++)
+		k |= std::uint64_t{static_cast<unsigned char>(upper(t[i]))} << (8 * i);
+	return k;
+}
+
+std::size_t slot_of(std::uint64_t key, std::size_t n)
+{
+	return static_cast<std::size_t>(((key + n) * 0x9e3779b97f4a7c15u) >> 55);
 }
 
 // Open addressing over the type mnemonics: every record's type is looked up.
 struct type_table {
-	static constexpr std::size_t slots = 512;
-	short at[slots];
+	static constexpr std::size_t slots = 512; // slot_of gives 9 bits
+	struct entry {
+		std::uint64_t key;
+		short index; // into rr_types, -1 for an empty slot
+		unsigned char len;
+	};
+	entry at[slots];
 	type_table() : at{}
 	{
 		for (auto &a : at)
-			a = -1;
+			a.index = -1;
 		for (std::size_t i = 0; i < sizeof rr_types / sizeof rr_types[0]; i++) {
 			const char *n = rr_types[i].name;
-			std::size_t h = hash_word(n, std::strlen(n)) % slots;
-			while (at[h] >= 0)
+			std::size_t len = std::strlen(n);
+			std::uint64_t key = word_key(n, len);
+			std::size_t h = slot_of(key, len);
+			while (at[h].index >= 0)
 				h = (h + 1) % slots;
-			at[h] = static_cast<short>(i);
+			at[h] = {key, static_cast<short>(i), static_cast<unsigned char>(len)};
 		}
 	}
 };
@@ -407,16 +499,16 @@ long type_number(std::string_view t)
 	}
 	if (t.empty() || t.size() > longest_type)
 		return -1;
-	char u[longest_type];
-	for (std::size_t i = 0; i < t.size(); i++)
-		u[i] = upper(t[i]);
 	const type_table &tt = types();
-	std::size_t h = hash_word(u, t.size()) % type_table::slots;
-	while (tt.at[h] >= 0) {
-		const mnemonic &m = rr_types[static_cast<std::size_t>(tt.at[h])];
-		if (std::strlen(m.name) == t.size() && std::memcmp(m.name, u, t.size()) == 0)
+	std::uint64_t key = word_key(t.data(), t.size());
+	for (std::size_t h = slot_of(key, t.size()); tt.at[h].index >= 0;
+	     h = (h + 1) % type_table::slots) {
+		const type_table::entry &en = tt.at[h];
+		if (en.key != key || en.len != t.size())
+			continue;
+		const mnemonic &m = rr_types[static_cast<std::size_t>(en.index)];
+		if (t.size() <= 8 || same_word(t.substr(8), m.name + 8))
 			return m.number;
-		h = (h + 1) % type_table::slots;
 	}
 	return -1;
 }
@@ -726,6 +818,28 @@ private:
 	char reason_[256];
 	char quote_[excerpt_max + 1];
 	name signer_;
+	// The signer of the last signature read, as written and with its origin: most records of
+	// a zone have the same signer, which is then made absolute once.
+	char signer_raw_[name_cap];
+	std::size_t signer_raw_len_ = 0;
+	name signer_origin_;
+	bool same_signer(std::string_view raw, const name &origin) const
+	{
+		return signer_raw_len_ && raw.size() == signer_raw_len_ &&
+		       origin.len == signer_origin_.len &&
+		       std::memcmp(raw.data(), signer_raw_, raw.size()) == 0 &&
+		       std::memcmp(origin.text, signer_origin_.text, origin.len) == 0;
+	}
+	void remember_signer(std::string_view raw, const name &origin)
+	{
+		signer_raw_len_ = 0;
+		if (raw.size() > name_cap)
+			return;
+		std::memcpy(signer_raw_, raw.data(), raw.size());
+		signer_raw_len_ = raw.size();
+		std::memcpy(signer_origin_.text, origin.text, origin.len);
+		signer_origin_.len = origin.len;
+	}
 	unsigned char wire_[65536];
 	std::vector<file_id> chain_;
 
@@ -1002,7 +1116,7 @@ void scanner::signature(context &cx, lexer &lx, std::uint16_t type, std::uint32_
 		fail("owner: %s in '%s'", cx.owner_error, quoted({cx.owner_raw, cx.owner_raw_len}));
 		return;
 	}
-	sig s{};
+	sig s; // every member is set before it is reported
 	token f[8];
 	if (!need(lx, f[0], "type covered"))
 		return;
@@ -1052,32 +1166,46 @@ void scanner::signature(context &cx, lexer &lx, std::uint16_t type, std::uint32_
 		fail("signer: quoted string \"%s\"", quoted(f[7].text()));
 		return;
 	}
-	if (const char *why = make_name(f[7].text(), cx.origin, signer_)) {
-		fail("signer: %s in '%s'", why, quoted(f[7].text()));
-		return;
+	if (!same_signer(f[7].text(), cx.origin)) {
+		if (const char *why = make_name(f[7].text(), cx.origin, signer_)) {
+			signer_raw_len_ = 0;
+			signer_origin_.len = 0;
+			fail("signer: %s in '%s'", why, quoted(f[7].text()));
+			return;
+		}
+		remember_signer(f[7].text(), cx.origin);
 	}
 
 	// The signature: base64 in any number of blocks, padded to a multiple of four digits.
 	std::size_t digits = 0, pad = 0;
-	token b;
-	while (lx.next(b)) {
-		if (b.quoted) {
-			fail("signature: quoted string \"%s\"", quoted(b.text()));
-			return;
-		}
-		for (std::size_t i = 0; i < b.n; i++) {
-			unsigned char v6 = b64.of[static_cast<unsigned char>(b.s[i])];
-			if (v6 < 64 && pad == 0) {
-				digits++;
-			} else if (v6 == 64) {
+	while (lx.skip()) {
+		const char *start = lx.p;
+		const char *q = start;
+		if (*q != '"') {
+			q = skip_base64(q, lx.e);
+			digits += static_cast<std::size_t>(q - start);
+			if (pad && q != start)
+				q = start; // digits after the padding: reported below
+			while (q < lx.e && *q == '=') {
 				pad++;
-			} else {
-				fail(v6 < 64 ? "signature: base64 after its '=' padding in '%s'"
-					     : "signature: not base64 in '%s'",
-				     quoted(b.text()));
-				return;
+				q++;
 			}
 		}
+		unsigned char c = q < lx.e ? class_of(*q) : static_cast<unsigned char>(c_blank);
+		if (c == c_word || c == c_backslash || c == c_quote) {
+			token b;
+			lexer whole{start, lx.e};
+			whole.next(b);
+			if (b.quoted)
+				fail("signature: quoted string \"%s\"", quoted(b.text()));
+			else if (pad && b64.of[static_cast<unsigned char>(*q)] < 64)
+				fail("signature: base64 after its '=' padding in '%s'",
+				     quoted(b.text()));
+			else
+				fail("signature: not base64 in '%s'", quoted(b.text()));
+			return;
+		}
+		lx.p = q;
 	}
 	if (digits + pad == 0) {
 		fail("signature: missing");
@@ -1167,6 +1295,7 @@ void scanner::generic(context &cx, lexer &lx, std::uint16_t type, std::uint32_t 
 	s.inception = u32(12);
 	s.key_tag = u16(16);
 	std::size_t used = 0;
+	signer_raw_len_ = 0;
 	if (const char *why = wire_name(wire_ + 18, n - 18, signer_, used)) {
 		fail("generic data: %s", why);
 		return;
