@@ -175,7 +175,7 @@ private:
 	bool set = false;
 	std::int64_t date = 0;
 	std::size_t prefix = 0;
-	char text[40];
+	char text[40] = {};
 };
 
 // The name of a type, with the last one kept.
@@ -195,7 +195,7 @@ private:
 	bool set = false;
 	std::uint16_t key = 0;
 	std::size_t len = 0;
-	char text[32];
+	char text[32] = {};
 };
 
 // Progress on standard error when it is a terminal: the share of the input read, at most four
@@ -442,7 +442,7 @@ private:
 		o.advance(p);
 	}
 
-	void json_error(const zone::problem &e)
+	static void json_error(const zone::problem &e)
 	{
 		out::stream &o = out::std_out();
 		char *p = o.room(64 + out::json_bound(e.file.size()) +

@@ -136,7 +136,7 @@ private:
 		return true;
 	}
 
-	char buf[65536];
+	char buf[65536] = {};
 	std::size_t start = 0, end = 0;
 	bool eof = false;
 	int err = 0;

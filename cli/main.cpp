@@ -52,7 +52,7 @@ void complain(std::string_view cmd, std::string_view text)
 void usage_error(std::string_view cmd, std::string_view what, std::string_view arg)
 {
 	out::stream &e = out::std_err();
-	char *p = e.room(128 + cmd.size() + what.size() + 4 * 40);
+	char *p = e.room(std::size_t{128 + 4 * 40} + cmd.size() + what.size());
 	p = out::put(p, "nsdate");
 	if (!cmd.empty()) {
 		*p++ = ' ';
@@ -79,7 +79,7 @@ void bad_value(std::string_view cmd, std::string_view option, std::string_view v
 	       std::string_view why)
 {
 	out::stream &e = out::std_err();
-	char *p = e.room(128 + cmd.size() + option.size() + why.size() + 4 * 40);
+	char *p = e.room(std::size_t{128 + 4 * 40} + cmd.size() + option.size() + why.size());
 	p = out::put(p, "nsdate ");
 	p = out::put(p, cmd);
 	p = out::put(p, ": ");

@@ -9,7 +9,7 @@
 
 namespace out {
 
-stream::stream(int fd, std::size_t n) : desc(fd), buf(new char[n]), size(n)
+stream::stream(int fd, std::size_t bytes) : desc(fd), buf(new char[bytes]), size(bytes)
 {
 }
 
@@ -140,7 +140,7 @@ static std::size_t utf8_length(std::string_view s, std::size_t i)
 {
 	auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
 	unsigned char c = at(i);
-	std::size_t n;
+	std::size_t n = 0;
 	unsigned char lo = 0x80, hi = 0xbf;
 	if (c >= 0xc2 && c <= 0xdf) {
 		n = 2;

@@ -14,14 +14,14 @@ namespace out {
 // message otherwise.
 class stream {
 public:
-	stream(int fd, std::size_t size);
+	stream(int fd, std::size_t bytes);
 	~stream();
 	stream(const stream &) = delete;
 	stream &operator=(const stream &) = delete;
 
 	// At least n free bytes at the returned pointer; advance() then says how many were used.
 	char *room(std::size_t n);
-	void advance(char *end) { used = static_cast<std::size_t>(end - buf); }
+	void advance(const char *end) { used = static_cast<std::size_t>(end - buf); }
 
 	void put(std::string_view s);
 	void put(char c);

@@ -78,14 +78,16 @@ const char *parse_iso(std::string_view s, std::int64_t &t)
 		if (second > 59)
 			return "second out of range (00-59)";
 	}
-	t = (first + mday - 1) * day + hour * 3600 + minute * 60 + second;
+	std::int64_t secs = hour * 3600U + minute * 60U + second; // below 86400
+	t = (first + mday - 1) * day + secs;
 	return nullptr;
 }
 
 } // namespace
 
-const char *parse_time(std::string_view s, std::int64_t &t)
+const char *parse_time(std::string_view text, std::int64_t &t)
 {
+	std::string_view s = text;
 	if (s.size() > 4 && s[4] == '-')
 		return parse_iso(s, t);
 	if (!all_digits(s))
@@ -105,8 +107,9 @@ const char *parse_time(std::string_view s, std::int64_t &t)
 	return nullptr;
 }
 
-const char *parse_duration(std::string_view s, std::uint64_t max, std::uint64_t &secs)
+const char *parse_duration(std::string_view text, std::uint64_t max, std::uint64_t &secs)
 {
+	std::string_view s = text;
 	static const char units[] = "wdhms";
 	static const std::uint64_t size[] = {7 * day, day, 3600, 60, 1};
 	if (s.empty())
