@@ -938,9 +938,9 @@ bool scanner::run(source &src, context &cx, int depth)
 	for (;;) {
 		const char *d = src.data;
 		const char *end = record_end(sh, d + scanned, d + src.len);
-		if (!end && src.eof)
-			end = d + src.len;
-		if (end) {
+		if (end || src.eof) {
+			if (!end) // the last record, without its newline
+				end = d + src.len;
 			auto stop = static_cast<std::size_t>(end - d);
 			src_ = &src;
 			line_ = src.line;
