@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unistd.h>
@@ -140,21 +141,25 @@ verdict judge(std::uint32_t inception, std::uint32_t expiration, const settings 
 	return v;
 }
 
-// ISO 8601 texts of times, with the date of the last one kept: signatures made together share
-// their days, and the calendar is the costly part.
+// ISO 8601 texts of times, with the dates of recent days kept: the signatures of a zone expire
+// within a few weeks of each other, and the calendar is the costly part.
 class iso_cache {
 public:
 	std::string_view get(std::int64_t t)
 	{
 		std::int64_t d = t / day - (t % day < 0 ? 1 : 0);
 		auto secs = static_cast<unsigned>(t - d * day);
-		if (!set || d != date) {
-			// "YYYY-MM-DDT" (longer for a year past 9999), then the time of day.
-			prefix = static_cast<std::size_t>(times::put_iso(text, d * day) - text) - 9;
-			date = d;
-			set = true;
+		slot &s = slots[static_cast<std::uint64_t>(d) % slot_count];
+		if (!s.set || s.date != d) {
+			// "YYYY-MM-DDT" (longer for a year past 9999) and the time of day after it.
+			char tmp[40];
+			s.prefix = static_cast<std::size_t>(times::put_iso(tmp, d * day) - tmp) - 9;
+			std::memcpy(s.text, tmp, s.prefix);
+			s.date = d;
+			s.set = true;
 		}
-		char *p = text + prefix;
+		std::memcpy(text, s.text, sizeof s.text);
+		char *p = text + s.prefix;
 		p = two(p, secs / 3600);
 		*p++ = ':';
 		p = two(p, secs / 60 % 60);
@@ -172,10 +177,15 @@ private:
 		return p;
 	}
 
-	bool set = false;
-	std::int64_t date = 0;
-	std::size_t prefix = 0;
-	char text[40] = {};
+	static constexpr std::size_t slot_count = 64;
+	struct slot {
+		bool set = false;
+		std::int64_t date = 0;
+		std::size_t prefix = 0;
+		char text[32] = {};
+	};
+	slot slots[slot_count];
+	char text[48] = {};
 };
 
 // The name of a type, with the last one kept.
@@ -431,15 +441,24 @@ private:
 		p = out::put(p, ",\"expiration\":");
 		p = out::put_u64(p, s.expiration);
 		p = out::put(p, ",\"inception_time\":\"");
-		p = out::put(p, inception_text.get(v.incepts));
+		p = put_time(p, inception_text.get(v.incepts));
 		p = out::put(p, "\",\"expiration_time\":\"");
-		p = out::put(p, expiration_text.get(v.expires));
+		p = put_time(p, expiration_text.get(v.expires));
 		p = out::put(p, "\",\"seconds_left\":");
 		p = out::put_i64(p, v.left);
 		p = out::put(p, ",\"status\":\"");
 		p = out::put(p, status_names[v.st]);
 		p = out::put(p, "\"}\n");
 		o.advance(p);
+	}
+
+	// An ISO time, nearly always of the plain 20 bytes, which are copied as a constant size.
+	static char *put_time(char *p, std::string_view iso)
+	{
+		if (iso.size() != 20)
+			return out::put(p, iso);
+		std::memcpy(p, iso.data(), 20);
+		return p + 20;
 	}
 
 	static void json_error(const zone::problem &e)

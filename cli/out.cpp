@@ -85,11 +85,21 @@ stream &std_err()
 
 static const char hex[] = "0123456789abcdef";
 
-// A byte that a JSON string holds as it is.
+// The bytes that a JSON string holds as they are: printable ASCII but the quote and the
+// backslash. A table, because every byte of every name is looked up.
+struct plain_table {
+	bool is[256] = {};
+	constexpr plain_table()
+	{
+		for (unsigned c = 0x20; c < 0x7f; c++)
+			is[c] = c != '"' && c != '\\';
+	}
+};
+static constexpr plain_table plain_bytes;
+
 static bool plain(char ch)
 {
-	auto c = static_cast<unsigned char>(ch);
-	return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+	return plain_bytes.is[static_cast<unsigned char>(ch)];
 }
 
 char *put_escaped(char *p, std::string_view s)

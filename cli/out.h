@@ -54,27 +54,26 @@ inline char *put(char *p, std::string_view s)
 // At most 20 bytes.
 inline char *put_u64(char *p, std::uint64_t v)
 {
-	// Two digits at a time, from the right.
 	static const char pairs[] = "00010203040506070809101112131415161718192021222324"
 				    "25262728293031323334353637383940414243444546474849"
 				    "50515253545556575859606162636465666768697071727374"
 				    "75767778798081828384858687888990919293949596979899";
-	char tmp[20];
-	char *t = tmp + sizeof tmp;
+	// The length first, then two digits at a time from the right, in place.
+	std::size_t n = 1;
+	for (std::uint64_t rest = v; rest >= 10; rest /= 10)
+		n++;
+	char *end = p + n;
+	char *t = end;
 	while (v >= 100) {
 		t -= 2;
 		std::memcpy(t, pairs + 2 * (v % 100), 2);
 		v /= 100;
 	}
-	if (v >= 10) {
-		t -= 2;
-		std::memcpy(t, pairs + 2 * v, 2);
-	} else {
-		*--t = static_cast<char>('0' + v);
-	}
-	auto n = static_cast<std::size_t>(tmp + sizeof tmp - t);
-	std::memcpy(p, t, n);
-	return p + n;
+	if (v >= 10)
+		std::memcpy(t - 2, pairs + 2 * v, 2);
+	else
+		t[-1] = static_cast<char>('0' + v);
+	return end;
 }
 
 // At most 20 bytes.
