@@ -228,7 +228,13 @@ public:
 		out::stream &e = out::std_err();
 		char *p = e.room(160);
 		p = out::put(p, "\rnsdate: ");
-		p = out::put_excerpt(p, current, 40);
+		// The end of a long name says more than its start.
+		std::string_view name = current;
+		if (name.size() > 40) {
+			p = out::put(p, "...");
+			name = name.substr(name.size() - 37);
+		}
+		p = out::put_escaped(p, name);
 		p = out::put(p, ": ");
 		if (total != 0 && done <= total) {
 			p = out::put_u64(p, done * 100 / total);
