@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target once on each file named, as libFuzzer would, for compilers without it:
 // the seed corpus is then a regression test like any other.
 #include <cstddef>

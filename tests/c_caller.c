@@ -31,7 +31,7 @@ static int api(void)
 		failed = 1;
 	if (strcmp(nsdate_version(), NSDATE_VERSION) != 0)
 		failed = 1;
-	if (failed)
+	if (failed != 0)
 		printf("the signature-time interface disagrees\n");
 	return failed;
 }
@@ -53,7 +53,7 @@ int main(void)
 		{"2026122214560", 0U, 1},           /* too short */
 	};
 	int failed = 0;
-	size_t i;
+	size_t i = 0;
 
 	for (i = 0; i < sizeof cases / sizeof cases[0]; i++) {
 		int err = -1;

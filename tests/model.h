@@ -5,6 +5,7 @@
 #define NS_DATE_MODEL_H
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <sys/types.h>
@@ -81,6 +82,42 @@ u_int32_t datetosecs(const char *cp, int *errp, Leaps leaps)
 inline u_int32_t datetosecs(const char *cp, int *errp)
 {
 	return datetosecs(cp, errp, leapsecs);
+}
+
+// Either presentation form of exactly len bytes, as nsdate_parse() defines it: the length picks
+// the form, any non-digit rejects it, then the fields in order or the decimal's bound.  The
+// date form's value is the conversion above; its reason is the first field out of range.
+inline int parse(const char *text, std::size_t len, u_int32_t *secs)
+{
+	if (len != 14 && (len < 1 || len > 10))
+		return -1; // NSDATE_EFORM
+	for (std::size_t i = 0; i < len; i++)
+		if (std::isdigit(static_cast<unsigned char>(text[i])) == 0)
+			return -2; // NSDATE_EDIGIT
+	if (len < 14) {
+		unsigned long long v = 0;
+		for (std::size_t i = 0; i < len; i++)
+			v = v * 10 + static_cast<unsigned>(text[i] - '0');
+		if (v > 4294967295ULL)
+			return -9; // NSDATE_EDECIMAL
+		*secs = static_cast<u_int32_t>(v);
+		return 0;
+	}
+	const struct {
+		int at, size, min, max, code;
+	} fields[] = {{0, 4, 1990, 9999, -3}, {4, 2, 1, 12, -4},  {6, 2, 1, 31, -5},
+		      {8, 2, 0, 23, -6},      {10, 2, 0, 59, -7}, {12, 2, 0, 59, -8}};
+	for (const auto &f : fields) {
+		int bad = 0;
+		datepart(text + f.at, f.size, f.min, f.max, &bad);
+		if (bad != 0)
+			return f.code;
+	}
+	char copy[15] = {};
+	std::memcpy(copy, text, 14);
+	int err = 0;
+	*secs = datetosecs(copy, &err);
+	return 0;
 }
 
 } // namespace model

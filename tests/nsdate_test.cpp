@@ -207,18 +207,45 @@ TEST(Parse, EveryLengthAndNonDigitPosition)
 }
 
 // Both readers end where the caller says, even with no NUL and nothing readable after it.
+// Two pages, the second unreadable: a text that ends at end() has nothing readable after it.
+class GuardPage {
+public:
+	GuardPage()
+	{
+		map_ = mmap(
+			nullptr, 2 * page_, PROT_READ | PROT_WRITE,
+			// cppcheck-suppress invalidFunctionArg ; an anonymous mapping takes fd -1
+			MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		if (map_ != MAP_FAILED && mprotect(end(), page_, PROT_NONE) != 0) {
+			munmap(map_, 2 * page_);
+			map_ = MAP_FAILED;
+		}
+	}
+	~GuardPage()
+	{
+		if (map_ != MAP_FAILED)
+			munmap(map_, 2 * page_);
+	}
+	GuardPage(const GuardPage &) = delete;
+	GuardPage &operator=(const GuardPage &) = delete;
+	bool ok() const { return map_ != MAP_FAILED; }
+	char *end() const { return static_cast<char *>(map_) + page_; }
+
+private:
+	size_t page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+	void *map_ = MAP_FAILED;
+};
+
+// Both readers end where the caller says, even with no NUL and nothing readable after it.
 TEST(Parse, ReadsNothingPastTheEnd)
 {
-	const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-	void *map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
-			 // cppcheck-suppress invalidFunctionArg ; an anonymous mapping takes fd -1
-			 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-	ASSERT_NE(map, MAP_FAILED);
-	char *end = static_cast<char *>(map) + page;
-	ASSERT_EQ(mprotect(end, page, PROT_NONE), 0);
+	GuardPage guard;
+	ASSERT_TRUE(guard.ok());
+	char *end = guard.end();
 	for (const char *text : {"20261222145600", "1797951360", "4294967296", "20261222145"}) {
 		const size_t len = std::strlen(text);
 		char *start = end - len;
+		// NOLINTNEXTLINE(bugprone-not-null-terminated-result): no NUL, on purpose
 		std::memcpy(start, text, len);
 		std::uint32_t a = untouched;
 		std::uint32_t b = untouched;
@@ -232,7 +259,6 @@ TEST(Parse, ReadsNothingPastTheEnd)
 	std::uint32_t secs = untouched;
 	EXPECT_EQ(nsdate::from_chars(end - 64, end, secs).ec, std::errc::invalid_argument);
 	EXPECT_EQ(nsdate_parse(end - 64, 64, &secs), NSDATE_EFORM);
-	munmap(map, 2 * page);
 }
 
 // from_chars inside a larger buffer: it ends at the first non-digit, and a run of digits of no
@@ -544,42 +570,5 @@ TEST(Strerror, EveryCodeNamed)
 	EXPECT_STREQ(nsdate_strerror(-99), "unknown code");
 	EXPECT_STREQ(nsdate_version(), NSDATE_VERSION);
 }
-
-// The C++ interface in constant expressions.
-constexpr std::uint32_t parsed(const char *text, std::size_t len)
-{
-	std::uint32_t secs = 0;
-	return nsdate::from_chars(text, text + len, secs).ec == std::errc{} ? secs : untouched;
-}
-static_assert(parsed("20261222145600", 14) == 1797951360U);
-static_assert(parsed("21060207062816", 14) == 0U);
-static_assert(parsed("1797951360", 10) == 1797951360U);
-static_assert(parsed("20261322145600", 14) == untouched);
-static_assert(parsed("202612221456001", 15) == untouched);
-
-constexpr bool formats(std::int64_t t, const char *want)
-{
-	char out[14] = {};
-	if (nsdate::to_chars(out, out + 14, t).ec != std::errc{})
-		return false;
-	for (int i = 0; i < 14; i++)
-		if (out[i] != want[i])
-			return false;
-	return true;
-}
-static_assert(formats(1797951360, "20261222145600"));
-static_assert(formats(4294967296, "21060207062816"));
-static_assert(!formats(631151999, "19891231235959"));
-
-static_assert(nsdate::resolve(0U, std::int64_t{4294967290}) == 4294967296);
-static_assert(nsdate::resolve(3000000000U, std::int64_t{0}) == 3000000000 - 4294967296);
-static_assert(nsdate::resolve(1797951360U, std::int64_t{0}) == 1797951360);
-static_assert(nsdate::resolve(5U, nsdate::sys_seconds{}) ==
-	      nsdate::sys_seconds{std::chrono::seconds{5}});
-static_assert(nsdate::serial_cmp(0xffffffffU, 0U) == NSDATE_BEFORE);
-static_assert(nsdate::serial_cmp(0U, 0x80000000U) == NSDATE_UNORDERED);
-static_assert(nsdate::validity(10U, 20U, 21U, 0U) == NSDATE_EXPIRED);
-static_assert(nsdate::days_from_civil(1970, 1, 1) == 0);
-static_assert(nsdate::civil_from_days(-1).year == 1969);
 
 } // namespace

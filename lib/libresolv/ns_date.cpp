@@ -1,9 +1,8 @@
 // ns_date.cpp - DNS signature date text (YYYYMMDDHHmmSS, UTC) to seconds since 1970.
 
 #include "ns_date.h"
+#include "nsdate.hpp"
 
-#include <cstdint>
-#include <cstring>
 #include <ctime>
 
 // The shared build hides every symbol by default; this is the one it exports.
@@ -15,10 +14,12 @@
 
 namespace {
 
-using u64 = std::uint64_t;
-
-// 1 in each byte: a byte constant times ones is that byte in all eight.
-constexpr u64 ones = 0x0101010101010101;
+// The digits are tested and read eight at a time by the word helpers of the signature-time
+// code, which reads the same fields.
+using nsdate::detail::load8;
+using nsdate::detail::nondigits;
+using nsdate::detail::pairs;
+using nsdate::detail::u64;
 
 // The same answer as strlen(cp) == 14, from at most 15 bytes.  Each byte is tested before the
 // next is read, so nothing past the terminating NUL is read, and a megabyte costs what 13
@@ -32,40 +33,10 @@ bool islen14(const char *cp)
 	return cp[14] == '\0';
 }
 
-// The bytes p[0] to p[7] as one number, p[0] in its lowest byte, on any byte order.
-u64 load8(const char *p)
+// Two-digit field k, 0 to 3, of a word from pairs(): 0 to 99.
+int field(u64 p, int k)
 {
-	u64 w = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-	std::memcpy(&w, p, sizeof w); // the order matches: one load
-#else
-	for (int i = 7; i >= 0; i--)
-		w = w << 8 | static_cast<unsigned char>(p[i]);
-#endif
-	return w;
-}
-
-// Nonzero unless each byte of w is '0' to '9', 0x30 to 0x39: adding 0x46 sets bit 7 of a byte
-// above 0x39, subtracting 0x30 sets it in a byte below 0x30 or above 0xaf.  A carry or borrow
-// between bytes starts only at a byte that is no digit, and the first such byte is caught by
-// its own sums.  The digits are ASCII whatever the locale.
-u64 nondigits(u64 w)
-{
-	return ((w + 0x46 * ones) | (w - 0x30 * ones)) & 0x80 * ones;
-}
-
-// The eight digits of w read in pairs: 16-bit lane k holds 10 * digit 2k + digit 2k+1.  Nothing
-// carries from byte to byte, as a digit times 10 is at most 90 and a pair at most 99.
-u64 pairs(u64 w)
-{
-	u64 d = w - 0x30 * ones;
-	return (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ff;
-}
-
-// Pair k, 0 to 3, of a word from pairs().
-int pair(u64 p, int k)
-{
-	return static_cast<int>(p >> (16 * k) & 0xff);
+	return static_cast<int>(nsdate::detail::pair(p, k));
 }
 
 // Passes the value of a field through, raising *errp when it lies outside [min, max]; it
@@ -130,14 +101,14 @@ extern "C" NS_DATE_EXPORT u_int32_t __ns_datetosecs(const char *cp, int *errp) n
 	date = pairs(date);
 	time = pairs(time);
 
-	auto c = static_cast<unsigned>(pair(date, 0)); // the year is 100c + yy
-	auto yy = static_cast<unsigned>(pair(date, 1));
+	auto c = static_cast<unsigned>(field(date, 0)); // the year is 100c + yy
+	auto yy = static_cast<unsigned>(field(date, 1));
 	tim.tm_year = datepart(static_cast<int>(100 * c + yy), 1990, 9999, &bad) - 1900;
-	tim.tm_mon = datepart(pair(date, 2), 1, 12, &bad) - 1;
-	tim.tm_mday = datepart(pair(date, 3), 1, 31, &bad);
-	tim.tm_hour = datepart(pair(time, 1), 0, 23, &bad);
-	tim.tm_min = datepart(pair(time, 2), 0, 59, &bad);
-	tim.tm_sec = datepart(pair(time, 3), 0, 59, &bad);
+	tim.tm_mon = datepart(field(date, 2), 1, 12, &bad) - 1;
+	tim.tm_mday = datepart(field(date, 3), 1, 31, &bad);
+	tim.tm_hour = datepart(field(time, 1), 0, 23, &bad);
+	tim.tm_min = datepart(field(time, 2), 0, 59, &bad);
+	tim.tm_sec = datepart(field(time, 3), 0, 59, &bad);
 	*errp = bad;
 	if (bad != 0)
 		return 0;
