@@ -19,10 +19,15 @@ namespace {
 
 int failures = 0;
 
-void fail(const std::string &what)
+// Prints the first failures, each made of its parts.
+template <class... Part>
+void fail(const Part &...parts)
 {
-	if (failures++ < 20)
-		std::printf("FAIL: %s\n", what.c_str());
+	if (failures++ >= 20)
+		return;
+	std::string what;
+	(what.append(std::string_view(parts)), ...);
+	std::printf("FAIL: %s\n", what.c_str());
 }
 
 std::string text(const char *first, const char *last)
@@ -62,33 +67,33 @@ void sweep_days()
 	for (std::int64_t t = first; t <= last; t += step) {
 		std::tm tm{};
 		if (!civil(t, tm)) {
-			fail("gmtime_r fails at " + std::to_string(t));
+			fail("gmtime_r fails at ", std::to_string(t));
 			return;
 		}
 		std::string want = iso_of(tm, true);
 		char buf[48];
 		std::string got = text(buf, times::put_iso(buf, t));
 		if (got != want)
-			fail("put_iso(" + std::to_string(t) + ") = " + got + ", expected " + want);
+			fail("put_iso(", std::to_string(t), ") = ", got, ", expected ", want);
 		std::int64_t back = 0;
 		const char *why = times::parse_time(want, back);
 		if (why != nullptr || back != t)
-			fail("parse_time(" + want + ") = " + std::to_string(back) + " " +
-			     (why ? why : ""));
+			fail("parse_time(", want, ") = ", std::to_string(back), " ",
+			     (why != nullptr ? why : ""));
 		std::string plus = want.substr(0, 19) + "+00:00";
 		if (times::parse_time(plus, back) != nullptr || back != t)
-			fail("parse_time(" + plus + ")");
+			fail("parse_time(", plus, ")");
 		std::int64_t minute = t - tm.tm_sec;
 		if (times::parse_time(iso_of(tm, false), back) != nullptr || back != minute)
-			fail("parse_time(" + iso_of(tm, false) + ")");
+			fail("parse_time(", iso_of(tm, false), ")");
 		if (tm.tm_year + 1900 >= 1990) {
 			char digits[32];
 			std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d",
 				      tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
 				      tm.tm_min, tm.tm_sec);
 			if (times::parse_time(digits, back) != nullptr || back != t)
-				fail(std::string("parse_time(") + digits + ") = " +
-				     std::to_string(back) + ", expected " + std::to_string(t));
+				fail("parse_time(", digits, ") = ", std::to_string(back),
+				     ", expected ", std::to_string(t));
 		}
 	}
 }
@@ -129,14 +134,14 @@ void refusals()
 	for (const char *s : bad) {
 		std::int64_t t = 0;
 		if (times::parse_time(s, t) == nullptr)
-			fail(std::string("parse_time accepts '") + s + "'");
+			fail("parse_time accepts '", s, "'");
 	}
 	static const char *const good[] = {"2024-02-29", "2000-02-29", "2026-04-30", "2026-12-31",
 					   "0000-01-01", "9999-12-31", "1600-02-29"};
 	for (const char *s : good) {
 		std::int64_t t = 0;
 		if (times::parse_time(s, t) != nullptr)
-			fail(std::string("parse_time refuses '") + s + "'");
+			fail("parse_time refuses '", s, "'");
 	}
 }
 
@@ -150,7 +155,7 @@ void durations()
 		std::uint64_t back = 0;
 		const char *why = times::parse_duration(s, max, back);
 		if (why != nullptr || back != v)
-			fail("duration " + std::to_string(v) + " -> " + s + " -> " +
+			fail("duration ", std::to_string(v), " -> ", s, " -> ",
 			     std::to_string(back));
 	}
 	std::uint64_t back = 0;
@@ -232,7 +237,7 @@ void json_strings()
 	char buf[64];
 	std::string got = text(buf, out::put_json(buf, std::string_view("a\"b\\c\n\x7f\xff", 8)));
 	if (got != "\"a\\\"b\\\\c\\u000a\\u007f\\ufffd\"")
-		fail("put_json escapes: " + got);
+		fail("put_json escapes: ", got);
 }
 
 } // namespace
