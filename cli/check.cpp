@@ -189,24 +189,29 @@ private:
 	char text[48] = {};
 };
 
-// The name of a type, with the last one kept.
+// The names of types, each made once: the types below 256 in a table, any other as the last.
 class type_cache {
 public:
 	std::string_view get(std::uint16_t type)
 	{
-		if (!set || type != key) {
-			len = zone::type_name(type, text);
-			key = type;
-			set = true;
+		slot &s = type < 256 ? low[type] : high;
+		if (!s.set || s.type != type) {
+			s.len = zone::type_name(type, s.text);
+			s.type = type;
+			s.set = true;
 		}
-		return {text, len};
+		return {s.text, s.len};
 	}
 
 private:
-	bool set = false;
-	std::uint16_t key = 0;
-	std::size_t len = 0;
-	char text[32] = {};
+	struct slot {
+		bool set = false;
+		std::uint16_t type = 0;
+		std::size_t len = 0;
+		char text[24] = {};
+	};
+	slot low[256];
+	slot high;
 };
 
 // Progress on standard error when it is a terminal: the share of the input read, at most four
@@ -279,6 +284,27 @@ private:
 	bool enabled = false, shown = false;
 	std::int64_t start = -1, last = 0;
 	std::string current;
+};
+
+// A text as a JSON string, kept for as long as the same text comes back: the file of every
+// record, and the signer, nearly always the same from one signature to the next.
+class json_cache {
+public:
+	std::string_view get(std::string_view raw)
+	{
+		if (!set || raw != key) {
+			key.assign(raw);
+			json.resize(out::json_bound(raw.size()));
+			char *end = out::put_json(json.data(), raw);
+			json.resize(static_cast<std::size_t>(end - json.data()));
+			set = true;
+		}
+		return json;
+	}
+
+private:
+	bool set = false;
+	std::string key, json;
 };
 
 // One line of the text table, in cells.
@@ -406,24 +432,13 @@ private:
 		return s;
 	}
 
-	// The file's name as a JSON string, made once for each file.
-	std::string_view json_file(std::string_view file)
-	{
-		if (file != file_raw || file_json.empty()) {
-			file_raw.assign(file);
-			file_json.resize(out::json_bound(file.size()));
-			char *end = out::put_json(file_json.data(), file);
-			file_json.resize(static_cast<std::size_t>(end - file_json.data()));
-		}
-		return file_json;
-	}
-
 	void json(const zone::sig &s, const verdict &v)
 	{
-		std::string_view file = json_file(s.file);
+		std::string_view file = file_json.get(s.file);
+		std::string_view signer = signer_json.get(s.signer);
 		out::stream &o = out::std_out();
-		char *p = o.room(512 + file.size() + out::json_bound(s.owner.size()) +
-				 out::json_bound(s.signer.size()));
+		char *p =
+			o.room(512 + file.size() + out::json_bound(s.owner.size()) + signer.size());
 		p = out::put(p, "{\"file\":");
 		p = out::put(p, file);
 		p = out::put(p, ",\"line\":");
@@ -442,7 +457,7 @@ private:
 		p = out::put(p, ",\"key_tag\":");
 		p = out::put_u64(p, s.key_tag);
 		p = out::put(p, ",\"signer\":");
-		p = out::put_json(p, s.signer);
+		p = out::put(p, signer);
 		p = out::put(p, ",\"inception\":");
 		p = out::put_u64(p, s.inception);
 		p = out::put(p, ",\"expiration\":");
@@ -704,7 +719,7 @@ private:
 	std::uint32_t earliest32 = 0;
 	iso_cache inception_text, expiration_text;
 	type_cache covered_text;
-	std::string file_raw, file_json;
+	json_cache file_json, signer_json;
 	cells scratch;
 	std::vector<row> kept;
 	std::uint64_t problems = 0;

@@ -58,9 +58,29 @@ inline char *put_u64(char *p, std::uint64_t v)
 				    "25262728293031323334353637383940414243444546474849"
 				    "50515253545556575859606162636465666768697071727374"
 				    "75767778798081828384858687888990919293949596979899";
-	// The length first, then two digits at a time from the right, in place.
+	// The length first, by comparisons that do not wait on each other as divisions would,
+	// then two digits at a time from the right, in place.
+	static const std::uint64_t powers[] = {10U,
+					       100U,
+					       1000U,
+					       10000U,
+					       100000U,
+					       1000000U,
+					       10000000U,
+					       100000000U,
+					       1000000000U,
+					       10000000000U,
+					       100000000000U,
+					       1000000000000U,
+					       10000000000000U,
+					       100000000000000U,
+					       1000000000000000U,
+					       10000000000000000U,
+					       100000000000000000U,
+					       1000000000000000000U,
+					       10000000000000000000U};
 	std::size_t n = 1;
-	for (std::uint64_t rest = v; rest >= 10; rest /= 10)
+	while (n < 20 && v >= powers[n - 1])
 		n++;
 	char *end = p + n;
 	char *t = end;
