@@ -565,14 +565,19 @@ private:
 	{
 		problems++;
 		row r{v.st == expiring, v.left, problems, {}};
-		if (kept.size() == table_rows) {
-			auto least = std::max_element(kept.begin(), kept.end());
-			if (!(r < *least))
-				return;
-			kept.erase(least);
+		if (kept.size() < table_rows) {
+			make_cells(s, v, r.text);
+			kept.push_back(std::move(r));
+			return;
 		}
-		make_cells(s, v, r.text);
-		kept.push_back(std::move(r));
+		// The least urgent row makes way, and its strings are reused.
+		auto least = std::max_element(kept.begin(), kept.end());
+		if (!(r < *least))
+			return;
+		least->only_expiring = r.only_expiring;
+		least->left = r.left;
+		least->seq = r.seq;
+		make_cells(s, v, least->text);
 	}
 
 	void print_table()
