@@ -270,7 +270,6 @@ $expiring" check --now "$NOW" -q
 	expect_err "nsdate: <stdin>:7: \$INCLUDE not followed in standard input"
 
 	# The table holds the 20 most urgent problems, most urgent first.
-	what="a table of 25 problems"
 	# h10 to h34 expire a day apart from 2027-01-01T00:00:00Z.
 	i=10
 	: >many.zone
@@ -280,14 +279,20 @@ $expiring" check --now "$NOW" -q
 		rrsig "202701${day}000000" 20261201000000 "h$i.example." >>many.zone
 		i=$((i + 1))
 	done
-	run check --now "$NOW" --warn 30d many.zone
-	expect_rc 1
-	[ "$(wc -l <out)" -eq 23 ] || fail "$(wc -l <out) lines, expected 23"
-	sed -n 2p out | grep -q '^expiring  2d12h *2027-01-01T00:00:00Z .* h10\.example\. ' ||
-		fail "first row is not the earliest: $(sed -n 2p out)"
-	sed -n 21p out | grep -q ' h29\.example\. ' || fail "row 20 is not h29: $(sed -n 21p out)"
-	sed -n 22p out | grep -q '^\.\.\. and 5 more; --verbose lists every signature$' ||
-		fail "no line for the 5 rows left out"
+	# In reverse order, each more urgent row pushes a less urgent one out.
+	sed '1!G;h;$!d' many.zone >reversed.zone
+	for zone in many.zone reversed.zone; do
+		what="a table of 25 problems, $zone"
+		run check --now "$NOW" --warn 30d "$zone"
+		expect_rc 1
+		[ "$(wc -l <out)" -eq 23 ] || fail "$(wc -l <out) lines, expected 23"
+		sed -n 2p out | grep -q '^expiring  2d12h *2027-01-01T00:00:00Z .* h10\.example\. ' ||
+			fail "first row is not the earliest: $(sed -n 2p out)"
+		sed -n 21p out | grep -q ' h29\.example\. ' ||
+			fail "row 20 is not h29: $(sed -n 21p out)"
+		sed -n 22p out | grep -q '^\.\.\. and 5 more; --verbose lists every signature$' ||
+			fail "no line for the 5 rows left out"
+	done
 }
 
 # Replaying a check across the wrap of 32-bit time in 2106: a signature made on 2106-02-01,
