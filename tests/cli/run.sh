@@ -618,11 +618,24 @@ EOF
 		expect_rc 3
 		expect_err "nsdate: write error: "
 	fi
-	# Progress goes only to a terminal.
-	what="check of a large zone, standard error not a terminal"
-	run check --now "$NOW" big.zone
+	# Progress goes only to a terminal, once a check has taken half a second: here the input
+	# stops for a second after its first megabyte.
+	slow="(head -c 1000000 big.zone; sleep 1; tail -c +1000001 big.zone)"
+	what="a slow check, standard error not a terminal"
+	sh -c "$slow" | "$nsdate" check --now "$NOW" -q >out 2>err
+	rc=$?
 	expect_rc 0
 	expect_no_err
+	if command -v script >/dev/null 2>&1; then
+		what="a slow check, standard error a terminal"
+		script -qec "sh -c '$slow | \"$nsdate\" check --now $NOW -q >/dev/null'" /dev/null \
+			>tty 2>&1
+		grep -q 'nsdate: <stdin>: [0-9]*\.[0-9] MB read' tty ||
+			fail "no progress line: $(od -c tty | head -n 3)"
+		# The line is erased at the end: carriage return, erase to the end of line.
+		[ "$(tail -c 4 tty | od -An -c | tr -d ' ')" = '\r033[K' ] ||
+			fail "progress line not erased: $(od -c tty | tail -n 3)"
+	fi
 }
 
 case $group in
