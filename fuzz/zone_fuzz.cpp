@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary bytes as zone text.  The first byte picks a read buffer size; the rest is scanned
-// from memory whole and again through that buffer, which must report exactly the same things.
+// from memory whole, again through that buffer, and again with signatures parsed on other
+// threads, which must all report exactly the same things.
 // Every time reported must be nsdate::parse of its token, every name absolute, every reason
 // short and printable.  $INCLUDE is never followed from memory.
 
@@ -84,12 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	std::vector<char> text(data + 1, data + size);
 	std::string_view view(text.data(), text.size());
 
-	check whole, pieces;
+	check whole, pieces, threads;
 	zone::options once = opt;
 	once.buffer_size = 0;
+	once.threads = 1;
 	zone::scan_memory("fuzz", view, once, whole);
+	opt.threads = 1;
 	zone::scan_memory("fuzz", view, opt, pieces);
 	if (whole.log != pieces.log)
 		fault("reading in pieces changed the report", pieces.log);
+	// Signatures parsed on other threads, reported in the same order.
+	opt.threads = 3;
+	zone::scan_memory("fuzz", view, opt, threads);
+	if (whole.log != threads.log)
+		fault("parsing on threads changed the report", threads.log);
 	return 0;
 }

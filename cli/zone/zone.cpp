@@ -11,12 +11,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -777,6 +781,12 @@ struct context {
 	}
 };
 
+// A buffer of input; records and reports point into it while it is held.
+struct block {
+	std::unique_ptr<char[]> data;
+	std::size_t cap = 0;
+};
+
 struct source {
 	std::string path;       // as opened
 	std::string_view shown; // as reported
@@ -785,7 +795,7 @@ struct source {
 	bool from_stdin = false;
 	bool from_memory = false;
 	bool top = false;
-	std::unique_ptr<char[]> store;
+	std::shared_ptr<block> blk;
 	std::size_t cap = 0;
 	std::size_t chunk = 0;
 	const char *data = nullptr;
@@ -803,19 +813,19 @@ struct file_id {
 	ino_t ino;
 };
 
-class scanner {
+// Takes the rdata of one signature record apart; it keeps its own buffers, so that parsers on
+// several threads never share one.
+class fields {
 public:
-	scanner(const options &opt, sink &out) : opt_(opt), out_(out) {}
-	bool run(source &src, context &cx, int depth);
-	void start(context &cx, source &src);
-	void enter(dev_t dev, ino_t ino) { chain_.push_back({dev, ino}); }
+	// The fields after the type, in presentation form or (generic) as \\# <length> <hex>:
+	// fills s but for its file, line, owner, type and TTL, or returns false and a reason.
+	bool signature(lexer &lx, const name &origin, sig &s);
+	bool generic(lexer &lx, sig &s);
+	std::string_view reason() const { return {reason_, reason_len_}; }
 
 private:
-	const options &opt_;
-	sink &out_;
-	source *src_ = nullptr;
-	std::uint64_t line_ = 0;
 	char reason_[256];
+	std::size_t reason_len_ = 0;
 	char quote_[excerpt_max + 1];
 	name signer_;
 	// The signer of the last signature read, as written and with its origin: most records of
@@ -823,6 +833,8 @@ private:
 	char signer_raw_[name_cap];
 	std::size_t signer_raw_len_ = 0;
 	name signer_origin_;
+	unsigned char wire_[65536];
+
 	bool same_signer(std::string_view raw, const name &origin) const
 	{
 		return signer_raw_len_ && raw.size() == signer_raw_len_ &&
@@ -840,22 +852,159 @@ private:
 		std::memcpy(signer_origin_.text, origin.text, origin.len);
 		signer_origin_.len = origin.len;
 	}
-	unsigned char wire_[65536];
+	bool need(lexer &lx, token &t, const char *field);
+	bool field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v);
+	bool field_time(const char *field, const token &t, std::uint32_t &v);
+	const char *quoted(std::string_view t)
+	{
+		quote_[excerpt(t, quote_)] = '\0';
+		return quote_;
+	}
+#if defined(__GNUC__)
+	__attribute__((format(printf, 2, 3)))
+#endif
+	bool
+	fail(const char *fmt, ...);
+};
+
+bool fields::fail(const char *fmt, ...)
+{
+	va_list ap;
+	va_start(ap, fmt);
+	int n = std::vsnprintf(reason_, sizeof reason_, fmt, ap);
+	va_end(ap);
+	reason_len_ = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
+	return false;
+}
+
+// ---- Parsing signatures on other threads -----------------------------------------------------
+//
+// One thread reads the input, delimits its records and follows owners, $ORIGIN, $TTL and
+// $INCLUDE; the rdata of each signature record goes in a batch, with what it needs of the
+// context, to parser threads; the calling thread reports the batches through the sink in the
+// order of the input.  A batch keeps the block of input its records point into alive; blocks
+// and batches are reused, and only so many are in flight, so memory stays bounded.
+
+struct item {
+	enum : unsigned char { signature, problem, progress } kind;
+	bool wire = false;  // the generic form
+	bool ok = false;    // parsed, or else text is the reason
+	bool fatal = false; // of a problem
+	std::uint16_t type = 0;
+	std::uint32_t ttl = 0;
+	std::uint64_t line = 0;
+	std::string_view file;
+	const char *rdata = nullptr, *end = nullptr; // the signature's fields, in the block
+	std::size_t owner = 0, owner_len = 0;        // in the batch's text
+	std::size_t origin = 0, origin_len = 0;      // in the batch's text
+	std::size_t text = 0, text_len = 0;          // reason (in text for a problem, else out)
+	std::uint64_t done = 0, total = 0;           // of progress
+	sig s;
+};
+
+struct batch {
+	std::shared_ptr<block> blk;
+	std::vector<item> items;
+	std::string text; // owners, origins and reasons, written while the batch is filled
+	std::string out;  // signers and reasons, written by the parser
+	std::size_t sigs = 0;
+	bool parsed = false;
+	// The last owner and origin copied into text, and where.
+	std::size_t last_owner = 0, last_owner_len = 0, last_origin = 0, last_origin_len = 0;
+	bool has_owner = false, has_origin = false;
+
+	void reset()
+	{
+		blk.reset();
+		items.clear();
+		text.clear();
+		out.clear();
+		sigs = 0;
+		parsed = false;
+		has_owner = has_origin = false;
+	}
+	// Copies t into text unless it is the same as the last one copied there.
+	std::size_t keep(std::string_view t, bool &has, std::size_t &at, std::size_t &len)
+	{
+		if (!has || len != t.size() || std::memcmp(text.data() + at, t.data(), len) != 0) {
+			at = text.size();
+			len = t.size();
+			text.append(t);
+			has = true;
+		}
+		return at;
+	}
+};
+
+class pipeline {
+public:
+	pipeline(sink &out, int parsers);
+	~pipeline();
+
+	std::shared_ptr<block> get_block(std::size_t cap);
+	batch &current() { return *cur_; }
+	// Starts a batch of records that point into blk.
+	void open(std::shared_ptr<block> blk);
+	// Hands the current batch on (it may be empty) and starts another on the same block.
+	void close();
+	// No more input: the reader's last call.
+	void finish();
+	// On the calling thread: reports every batch in order until finish().
+	void deliver();
+
+private:
+	sink &out_;
+	std::mutex m_;
+	std::condition_variable work_, done_, room_;
+	std::deque<std::unique_ptr<batch>> queue_; // in input order
+	std::uint64_t head_ = 0;                   // number of batches ever taken off queue_
+	std::uint64_t next_ = 0;                   // number of batches ever given to a parser
+	std::size_t limit_;
+	bool finished_ = false, stop_ = false;
+	std::vector<std::unique_ptr<batch>> spare_;
+	std::unique_ptr<batch> cur_;
+	std::mutex blocks_m_;
+	std::vector<std::unique_ptr<block>> blocks_;
+	std::vector<std::thread> threads_;
+
+	void parse_loop();
+	static void parse(batch &b, fields &f);
+	void report(batch &b);
+	std::unique_ptr<batch> fresh();
+};
+
+void defer(pipeline &p, const lexer &lx, bool wire, const context &cx, std::uint16_t type,
+	   std::uint32_t ttl, std::string_view file, std::uint64_t line);
+
+class scanner {
+public:
+	scanner(const options &opt, sink &out) : opt_(opt), out_(out) {}
+	bool run(source &src, context &cx, int depth);
+	void start(context &cx, source &src);
+	void enter(dev_t dev, ino_t ino) { chain_.push_back({dev, ino}); }
+	void use(pipeline *p) { pipe_ = p; }
+
+private:
+	const options &opt_;
+	sink &out_;
+	pipeline *pipe_ = nullptr; // when signatures are parsed and reported by other threads
+	source *src_ = nullptr;
+	std::uint64_t line_ = 0;
+	char reason_[256];
+	char quote_[excerpt_max + 1];
+	fields parser_;
 	std::vector<file_id> chain_;
+	std::deque<std::string> names_;
 
 	bool refill(source &src);
 	void unit(context &cx, const char *s, const char *e, const shape &sh, bool at_end,
 		  int depth);
 	void record(context &cx, const char *s, const char *e);
-	void signature(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl);
-	void generic(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl);
 	void directive(context &cx, lexer &lx, int depth);
 	void include(context &cx, lexer &lx, const token &file, int depth);
-	void emit(sig &s, const context &cx, std::uint16_t type, std::uint32_t ttl);
+	void report(std::string_view file, std::uint64_t line, std::string_view reason, bool fatal);
+	void progress(std::uint64_t done, std::uint64_t total);
 
-	bool need(lexer &lx, token &t, const char *field);
-	bool field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v);
-	bool field_time(const char *field, const token &t, std::uint32_t &v);
 	const char *quoted(std::string_view t)
 	{
 		quote_[excerpt(t, quote_)] = '\0';
@@ -869,6 +1018,262 @@ private:
 	void fatal(std::string_view file, std::uint64_t line, const char *what, int err);
 };
 
+pipeline::pipeline(sink &out, int parsers) : out_(out)
+{
+	limit_ = static_cast<std::size_t>(parsers) * 2 + 2;
+	cur_ = fresh();
+	for (int i = 0; i < parsers; i++)
+		threads_.emplace_back([this] { parse_loop(); });
+}
+
+pipeline::~pipeline()
+{
+	{
+		std::lock_guard<std::mutex> lock(m_);
+		stop_ = true;
+	}
+	work_.notify_all();
+	for (auto &t : threads_)
+		t.join();
+}
+
+std::unique_ptr<batch> pipeline::fresh()
+{
+	std::lock_guard<std::mutex> lock(m_);
+	if (spare_.empty())
+		return std::unique_ptr<batch>(new batch);
+	std::unique_ptr<batch> b = std::move(spare_.back());
+	spare_.pop_back();
+	return b;
+}
+
+// Blocks come back here when the last batch or source holding one lets it go.
+std::shared_ptr<block> pipeline::get_block(std::size_t cap)
+{
+	std::unique_ptr<block> b;
+	{
+		std::lock_guard<std::mutex> lock(blocks_m_);
+		for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+			if ((*it)->cap >= cap) {
+				b = std::move(*it);
+				blocks_.erase(it);
+				break;
+			}
+		}
+	}
+	if (!b) {
+		b.reset(new block);
+		b->data.reset(new char[cap]);
+		b->cap = cap;
+	}
+	return std::shared_ptr<block>(b.release(), [this](block *k) {
+		std::lock_guard<std::mutex> lock(blocks_m_);
+		blocks_.emplace_back(k);
+	});
+}
+
+void pipeline::open(std::shared_ptr<block> blk)
+{
+	cur_->blk = std::move(blk);
+}
+
+void pipeline::close()
+{
+	if (cur_->items.empty())
+		return;
+	std::unique_ptr<batch> b = std::move(cur_);
+	std::shared_ptr<block> blk = b->blk;
+	b->parsed = b->sigs == 0;
+	{
+		std::unique_lock<std::mutex> lock(m_);
+		room_.wait(lock, [this] { return queue_.size() < limit_; });
+		queue_.push_back(std::move(b));
+	}
+	work_.notify_one();
+	done_.notify_one();
+	cur_ = fresh();
+	cur_->blk = std::move(blk);
+}
+
+void pipeline::finish()
+{
+	close();
+	cur_->reset();
+	{
+		std::lock_guard<std::mutex> lock(m_);
+		finished_ = true;
+	}
+	done_.notify_all();
+}
+
+void pipeline::parse_loop()
+{
+	std::unique_ptr<fields> f(new fields);
+	for (;;) {
+		batch *b = nullptr;
+		{
+			std::unique_lock<std::mutex> lock(m_);
+			for (;;) {
+				if (next_ < head_)
+					next_ = head_; // reported already: they had no signatures
+				// Batches without signatures are already parsed; skip them.
+				while (next_ - head_ < queue_.size() &&
+				       queue_[static_cast<std::size_t>(next_ - head_)]->parsed)
+					next_++;
+				if (stop_ || next_ - head_ < queue_.size())
+					break;
+				work_.wait(lock);
+			}
+			if (stop_)
+				return;
+			b = queue_[static_cast<std::size_t>(next_ - head_)].get();
+			next_++;
+		}
+		parse(*b, *f);
+		{
+			std::lock_guard<std::mutex> lock(m_);
+			b->parsed = true;
+		}
+		done_.notify_all();
+	}
+}
+
+void pipeline::parse(batch &b, fields &f)
+{
+	name origin;
+	std::size_t origin_at = static_cast<std::size_t>(-1);
+	for (item &it : b.items) {
+		if (it.kind != item::signature)
+			continue;
+		if (it.origin != origin_at) {
+			origin_at = it.origin;
+			std::memcpy(origin.text, b.text.data() + it.origin, it.origin_len);
+			origin.len = it.origin_len;
+		}
+		lexer lx{it.rdata, it.end};
+		it.ok = it.wire ? f.generic(lx, it.s) : f.signature(lx, origin, it.s);
+		std::string_view t = it.ok ? it.s.signer : f.reason();
+		it.text = b.out.size();
+		it.text_len = t.size();
+		b.out.append(t);
+	}
+}
+
+void pipeline::report(batch &b)
+{
+	for (item &it : b.items) {
+		switch (it.kind) {
+		case item::signature:
+			if (!it.ok) {
+				out_.error(problem{it.file,
+						   it.line,
+						   {b.out.data() + it.text, it.text_len},
+						   false});
+				break;
+			}
+			it.s.file = it.file;
+			it.s.line = it.line;
+			it.s.owner = {b.text.data() + it.owner, it.owner_len};
+			it.s.type = it.type;
+			it.s.ttl = it.ttl;
+			it.s.signer = {b.out.data() + it.text, it.text_len};
+			out_.signature(it.s);
+			break;
+		case item::problem:
+			out_.error(problem{it.file,
+					   it.line,
+					   {b.text.data() + it.text, it.text_len},
+					   it.fatal});
+			break;
+		default:
+			out_.progress(it.done, it.total);
+			break;
+		}
+	}
+}
+
+void pipeline::deliver()
+{
+	for (;;) {
+		std::unique_ptr<batch> b;
+		{
+			std::unique_lock<std::mutex> lock(m_);
+			done_.wait(lock, [this] {
+				return (!queue_.empty() && queue_.front()->parsed) ||
+				       (finished_ && queue_.empty());
+			});
+			if (queue_.empty())
+				return;
+			b = std::move(queue_.front());
+			queue_.pop_front();
+			head_++;
+		}
+		room_.notify_one();
+		report(*b);
+		b->reset();
+		std::lock_guard<std::mutex> lock(m_);
+		spare_.push_back(std::move(b));
+	}
+}
+
+void defer(pipeline &p, const lexer &lx, bool wire, const context &cx, std::uint16_t type,
+	   std::uint32_t ttl, std::string_view file, std::uint64_t line)
+{
+	batch &b = p.current();
+	b.items.emplace_back();
+	item &it = b.items.back();
+	it.kind = item::signature;
+	it.wire = wire;
+	it.type = type;
+	it.ttl = ttl;
+	it.line = line;
+	it.file = file;
+	it.rdata = lx.p;
+	it.end = lx.e;
+	it.owner = b.keep(cx.owner.view(), b.has_owner, b.last_owner, b.last_owner_len);
+	it.owner_len = b.last_owner_len;
+	it.origin = b.keep(cx.origin.view(), b.has_origin, b.last_origin, b.last_origin_len);
+	it.origin_len = b.last_origin_len;
+	b.sigs++;
+	// A batch holds a bounded number of records, whatever their size.
+	if (b.items.size() >= 4096)
+		p.close();
+}
+
+void scanner::report(std::string_view file, std::uint64_t line, std::string_view reason, bool fatal)
+{
+	if (!pipe_) {
+		out_.error(problem{file, line, reason, fatal});
+		return;
+	}
+	batch &b = pipe_->current();
+	b.items.emplace_back();
+	item &it = b.items.back();
+	it.kind = item::problem;
+	it.file = file;
+	it.line = line;
+	it.fatal = fatal;
+	it.text = b.text.size();
+	it.text_len = reason.size();
+	b.text.append(reason);
+	if (b.items.size() >= 4096)
+		pipe_->close();
+}
+
+void scanner::progress(std::uint64_t done, std::uint64_t total)
+{
+	if (!pipe_) {
+		out_.progress(done, total);
+		return;
+	}
+	batch &b = pipe_->current();
+	b.items.emplace_back();
+	item &it = b.items.back();
+	it.kind = item::progress;
+	it.done = done;
+	it.total = total;
+}
+
 void scanner::fail(const char *fmt, ...)
 {
 	va_list ap;
@@ -876,14 +1281,14 @@ void scanner::fail(const char *fmt, ...)
 	int n = std::vsnprintf(reason_, sizeof reason_, fmt, ap);
 	va_end(ap);
 	std::size_t len = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
-	out_.error(problem{src_->shown, line_, {reason_, len}, false});
+	report(src_->shown, line_, {reason_, len}, false);
 }
 
 void scanner::fatal(std::string_view file, std::uint64_t line, const char *what, int err)
 {
 	int n = std::snprintf(reason_, sizeof reason_, "%s: %s", what, std::strerror(err));
 	std::size_t len = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
-	out_.error(problem{file, line, {reason_, len}, true});
+	report(file, line, {reason_, len}, true);
 }
 
 // Keeps the unfinished record at the front, grows the buffer only when that record fills it,
@@ -891,29 +1296,39 @@ void scanner::fatal(std::string_view file, std::uint64_t line, const char *what,
 bool scanner::refill(source &src)
 {
 	std::size_t keep = src.len - src.pos;
-	if (src.pos)
-		std::memmove(src.store.get(), src.store.get() + src.pos, keep);
+	std::size_t cap = src.cap - keep < src.chunk / 2 + 1 ? src.cap * 2 : src.cap;
+	if (pipe_) {
+		// The reports of this block may not be out yet: go on in another.
+		std::shared_ptr<block> next = pipe_->get_block(cap);
+		if (keep)
+			std::memcpy(next->data.get(), src.data + src.pos, keep);
+		pipe_->close();
+		pipe_->open(next);
+		src.blk = std::move(next);
+	} else if (cap != src.cap) {
+		std::shared_ptr<block> bigger(new block);
+		bigger->data.reset(new char[cap]);
+		bigger->cap = cap;
+		std::memcpy(bigger->data.get(), src.data + src.pos, keep);
+		src.blk = std::move(bigger);
+	} else if (src.pos) {
+		std::memmove(src.blk->data.get(), src.blk->data.get() + src.pos, keep);
+	}
+	src.cap = src.blk->cap;
 	src.pos = 0;
 	src.len = keep;
-	if (src.cap - keep < src.chunk / 2 + 1) {
-		std::size_t cap = src.cap * 2;
-		std::unique_ptr<char[]> bigger(new char[cap]);
-		std::memcpy(bigger.get(), src.store.get(), keep);
-		src.store = std::move(bigger);
-		src.cap = cap;
-	}
-	src.data = src.store.get();
+	src.data = src.blk->data.get();
 	if (src.from_memory) {
 		std::size_t n = std::min(src.cap - src.len, src.feed.size());
 		if (n)
-			std::memcpy(src.store.get() + src.len, src.feed.data(), n);
+			std::memcpy(src.blk->data.get() + src.len, src.feed.data(), n);
 		src.feed.remove_prefix(n);
 		src.len += n;
 		src.eof = n == 0;
 		return true;
 	}
 	for (;;) {
-		ssize_t n = ::read(src.fd, src.store.get() + src.len, src.cap - src.len);
+		ssize_t n = ::read(src.fd, src.blk->data.get() + src.len, src.cap - src.len);
 		if (n < 0 && errno == EINTR)
 			continue;
 		if (n < 0) {
@@ -925,7 +1340,7 @@ bool scanner::refill(source &src)
 		src.len += static_cast<std::size_t>(n);
 		src.done += static_cast<std::uint64_t>(n);
 		if (src.top)
-			out_.progress(src.done, src.total);
+			progress(src.done, src.total);
 		return true;
 	}
 }
@@ -1060,17 +1475,35 @@ void scanner::record(context &cx, const char *s, const char *e)
 	}
 	if (type != 46 && type != 24)
 		return;
+	cx.resolve_owner();
+	if (cx.owner_error) {
+		fail("owner: %s in '%s'", cx.owner_error, quoted({cx.owner_raw, cx.owner_raw_len}));
+		return;
+	}
 	token g;
 	lexer peek = lx;
-	if (peek.next(g) && !g.quoted && g.text() == "\\#") {
+	bool wire = peek.next(g) && !g.quoted && g.text() == "\\#";
+	if (wire)
 		lx = peek;
-		generic(cx, lx, static_cast<std::uint16_t>(type), ttl);
-	} else {
-		signature(cx, lx, static_cast<std::uint16_t>(type), ttl);
+	auto rrtype = static_cast<std::uint16_t>(type);
+	if (pipe_) {
+		defer(*pipe_, lx, wire, cx, rrtype, ttl, src_->shown, line_);
+		return;
 	}
+	sig r;
+	if (!(wire ? parser_.generic(lx, r) : parser_.signature(lx, cx.origin, r))) {
+		report(src_->shown, line_, parser_.reason(), false);
+		return;
+	}
+	r.file = src_->shown;
+	r.line = line_;
+	r.owner = cx.owner.view();
+	r.type = rrtype;
+	r.ttl = ttl;
+	out_.signature(r);
 }
 
-bool scanner::field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v)
+bool fields::field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v)
 {
 	if (!t.quoted && decimal(t.text(), max, v))
 		return true;
@@ -1081,7 +1514,7 @@ bool scanner::field_number(const char *field, const token &t, std::uint32_t max,
 	return false;
 }
 
-bool scanner::field_time(const char *field, const token &t, std::uint32_t &v)
+bool fields::field_time(const char *field, const token &t, std::uint32_t &v)
 {
 	int code = t.quoted ? NSDATE_EDIGIT : nsdate::parse(t.s, t.n, v);
 	if (code == NSDATE_OK)
@@ -1090,18 +1523,7 @@ bool scanner::field_time(const char *field, const token &t, std::uint32_t &v)
 	return false;
 }
 
-void scanner::emit(sig &s, const context &cx, std::uint16_t type, std::uint32_t ttl)
-{
-	s.file = src_->shown;
-	s.line = line_;
-	s.owner = cx.owner.view();
-	s.type = type;
-	s.ttl = ttl;
-	s.signer = signer_.view();
-	out_.signature(s);
-}
-
-bool scanner::need(lexer &lx, token &t, const char *field)
+bool fields::need(lexer &lx, token &t, const char *field)
 {
 	if (lx.next(t))
 		return true;
@@ -1109,71 +1531,60 @@ bool scanner::need(lexer &lx, token &t, const char *field)
 	return false;
 }
 
-void scanner::signature(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl)
+bool fields::signature(lexer &lx, const name &origin, sig &s)
 {
-	cx.resolve_owner();
-	if (cx.owner_error) {
-		fail("owner: %s in '%s'", cx.owner_error, quoted({cx.owner_raw, cx.owner_raw_len}));
-		return;
-	}
-	sig s; // every member is set before it is reported
 	token f[8];
 	if (!need(lx, f[0], "type covered"))
-		return;
+		return false;
 	long covered = f[0].quoted ? -1 : type_number(f[0].text());
 	if (covered < 0) {
-		fail("type covered: unknown type '%s'", quoted(f[0].text()));
-		return;
+		return fail("type covered: unknown type '%s'", quoted(f[0].text()));
 	}
 	s.covered = static_cast<std::uint16_t>(covered);
 	std::uint32_t v;
 	if (!need(lx, f[1], "algorithm"))
-		return;
+		return false;
 	if (!f[1].quoted && decimal(f[1].text(), 255, v)) {
 		s.algorithm = static_cast<std::uint8_t>(v);
 	} else if (!f[1].quoted && all_digits(f[1].text())) {
-		fail("algorithm: '%s' is above 255", quoted(f[1].text()));
-		return;
+		return fail("algorithm: '%s' is above 255", quoted(f[1].text()));
 	} else {
 		const mnemonic *m = nullptr;
 		for (const mnemonic &a : algorithms)
 			if (!f[1].quoted && same_word(f[1].text(), a.name))
 				m = &a;
 		if (!m) {
-			fail("algorithm: unknown mnemonic '%s'", quoted(f[1].text()));
-			return;
+			return fail("algorithm: unknown mnemonic '%s'", quoted(f[1].text()));
 		}
 		s.algorithm = static_cast<std::uint8_t>(m->number);
 	}
 	if (!need(lx, f[2], "labels") || !field_number("labels", f[2], 255, v))
-		return;
+		return false;
 	s.labels = static_cast<std::uint8_t>(v);
 	if (!need(lx, f[3], "original TTL") ||
 	    !field_number("original TTL", f[3], 0xffffffffu, s.original_ttl))
-		return;
+		return false;
 	if (!need(lx, f[4], "expiration") || !field_time("expiration", f[4], s.expiration))
-		return;
+		return false;
 	if (!need(lx, f[5], "inception") || !field_time("inception", f[5], s.inception))
-		return;
+		return false;
 	s.expiration_text = f[4].text();
 	s.inception_text = f[5].text();
 	if (!need(lx, f[6], "key tag") || !field_number("key tag", f[6], 65535, v))
-		return;
+		return false;
 	s.key_tag = static_cast<std::uint16_t>(v);
 	if (!need(lx, f[7], "signer"))
-		return;
+		return false;
 	if (f[7].quoted) {
-		fail("signer: quoted string \"%s\"", quoted(f[7].text()));
-		return;
+		return fail("signer: quoted string \"%s\"", quoted(f[7].text()));
 	}
-	if (!same_signer(f[7].text(), cx.origin)) {
-		if (const char *why = make_name(f[7].text(), cx.origin, signer_)) {
+	if (!same_signer(f[7].text(), origin)) {
+		if (const char *why = make_name(f[7].text(), origin, signer_)) {
 			signer_raw_len_ = 0;
 			signer_origin_.len = 0;
-			fail("signer: %s in '%s'", why, quoted(f[7].text()));
-			return;
+			return fail("signer: %s in '%s'", why, quoted(f[7].text()));
 		}
-		remember_signer(f[7].text(), cx.origin);
+		remember_signer(f[7].text(), origin);
 	}
 
 	// The signature: base64 in any number of blocks, padded to a multiple of four digits.
@@ -1197,88 +1608,73 @@ void scanner::signature(context &cx, lexer &lx, std::uint16_t type, std::uint32_
 			lexer whole{start, lx.e};
 			whole.next(b);
 			if (b.quoted)
-				fail("signature: quoted string \"%s\"", quoted(b.text()));
-			else if (pad && b64.of[static_cast<unsigned char>(*q)] < 64)
-				fail("signature: base64 after its '=' padding in '%s'",
-				     quoted(b.text()));
-			else
-				fail("signature: not base64 in '%s'", quoted(b.text()));
-			return;
+				return fail("signature: quoted string \"%s\"", quoted(b.text()));
+			if (pad && b64.of[static_cast<unsigned char>(*q)] < 64)
+				return fail("signature: base64 after its '=' padding in '%s'",
+					    quoted(b.text()));
+			return fail("signature: not base64 in '%s'", quoted(b.text()));
 		}
 		lx.p = q;
 	}
 	if (digits + pad == 0) {
-		fail("signature: missing");
-		return;
+		return fail("signature: missing");
 	}
 	if (pad > 2 || digits == 0) {
-		fail("signature: %zu '=' of padding after %zu base64 digits", pad, digits);
-		return;
+		return fail("signature: %zu '=' of padding after %zu base64 digits", pad, digits);
 	}
 	if ((digits + pad) % 4 != 0) {
-		fail("signature: %zu base64 digits and %zu '=', not a whole number of 4-digit "
-		     "groups",
-		     digits, pad);
-		return;
+		return fail(
+			"signature: %zu base64 digits and %zu '=', not a whole number of 4-digit "
+			"groups",
+			digits, pad);
 	}
-	emit(s, cx, type, ttl);
+	s.signer = signer_.view();
+	return true;
 }
 
 // The RFC 3597 form: \# <length> <hex>..., the record's wire rdata.
-void scanner::generic(context &cx, lexer &lx, std::uint16_t type, std::uint32_t ttl)
+bool fields::generic(lexer &lx, sig &s)
 {
 	token t;
 	std::uint32_t size;
 	if (!lx.next(t)) {
-		fail("generic data: missing length after \\#");
-		return;
+		return fail("generic data: missing length after \\#");
 	}
 	if (t.quoted || !decimal(t.text(), 65535, size)) {
-		fail("generic data: bad length '%s'", quoted(t.text()));
-		return;
+		return fail("generic data: bad length '%s'", quoted(t.text()));
 	}
 	std::size_t n = 0;
 	int half = -1;
 	while (lx.next(t)) {
 		if (t.quoted) {
-			fail("generic data: quoted string \"%s\"", quoted(t.text()));
-			return;
+			return fail("generic data: quoted string \"%s\"", quoted(t.text()));
 		}
 		for (std::size_t i = 0; i < t.n; i++) {
 			int h = hex_value(t.s[i]);
 			if (h < 0) {
-				fail("generic data: not hexadecimal in '%s'", quoted(t.text()));
-				return;
+				return fail("generic data: not hexadecimal in '%s'",
+					    quoted(t.text()));
 			}
 			if (half < 0) {
 				half = h;
 				continue;
 			}
 			if (n == size) {
-				fail("generic data: more than the %u octets its length says",
-				     unsigned{size});
-				return;
+				return fail("generic data: more than the %u octets its length says",
+					    unsigned{size});
 			}
 			wire_[n++] = static_cast<unsigned char>(half << 4 | h);
 			half = -1;
 		}
 	}
 	if (half >= 0) {
-		fail("generic data: odd number of hex digits");
-		return;
+		return fail("generic data: odd number of hex digits");
 	}
 	if (n != size) {
-		fail("generic data: %zu octets where its length says %u", n, unsigned{size});
-		return;
+		return fail("generic data: %zu octets where its length says %u", n, unsigned{size});
 	}
 	if (n < 18 + 1) {
-		fail("generic data: %zu octets, too short for a signature record", n);
-		return;
-	}
-	cx.resolve_owner();
-	if (cx.owner_error) {
-		fail("owner: %s in '%s'", cx.owner_error, quoted({cx.owner_raw, cx.owner_raw_len}));
-		return;
+		return fail("generic data: %zu octets, too short for a signature record", n);
 	}
 	auto u16 = [&](std::size_t i) {
 		return static_cast<std::uint16_t>(wire_[i] << 8 | wire_[i + 1]);
@@ -1286,7 +1682,7 @@ void scanner::generic(context &cx, lexer &lx, std::uint16_t type, std::uint32_t 
 	auto u32 = [&](std::size_t i) {
 		return static_cast<std::uint32_t>(u16(i)) << 16 | u16(i + 2);
 	};
-	sig s{};
+	s.expiration_text = s.inception_text = {};
 	s.covered = u16(0);
 	s.algorithm = wire_[2];
 	s.labels = wire_[3];
@@ -1297,14 +1693,13 @@ void scanner::generic(context &cx, lexer &lx, std::uint16_t type, std::uint32_t 
 	std::size_t used = 0;
 	signer_raw_len_ = 0;
 	if (const char *why = wire_name(wire_ + 18, n - 18, signer_, used)) {
-		fail("generic data: %s", why);
-		return;
+		return fail("generic data: %s", why);
 	}
 	if (18 + used == n) {
-		fail("signature: missing");
-		return;
+		return fail("signature: missing");
 	}
-	emit(s, cx, type, ttl);
+	s.signer = signer_.view();
+	return true;
 }
 
 void scanner::directive(context &cx, lexer &lx, int depth)
@@ -1418,8 +1813,16 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 	}
 	chain_.push_back({st.st_dev, st.st_ino});
 	start(child, inc);
+	if (pipe_) {
+		pipe_->close();
+		pipe_->open(inc.blk);
+	}
 	run(inc, child, depth + 1);
 	chain_.pop_back();
+	if (pipe_) {
+		pipe_->close();
+		pipe_->open(src.blk);
+	}
 	::close(inc.fd);
 	src_ = &src;
 	line_ = line;
@@ -1429,13 +1832,21 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 void scanner::start(context &cx, source &src)
 {
 	(void)cx;
-	src.shown = src.path;
+	// Reports may be made after the source is gone; its name stays.
+	names_.push_back(src.path);
+	src.shown = names_.back();
 	std::size_t slash = src.path.rfind('/');
 	src.dir = slash == std::string::npos ? std::string() : src.path.substr(0, slash + 1);
 	src.chunk = opt_.buffer_size ? opt_.buffer_size : default_buffer;
-	src.cap = src.chunk;
-	src.store.reset(new char[src.cap]);
-	src.data = src.store.get();
+	if (pipe_) {
+		src.blk = pipe_->get_block(src.chunk);
+	} else {
+		src.blk.reset(new block);
+		src.blk->data.reset(new char[src.chunk]);
+		src.blk->cap = src.chunk;
+	}
+	src.cap = src.blk->cap;
+	src.data = src.blk->data.get();
 }
 
 void initial(context &cx, const options &opt, sink &out, std::string_view shown)
@@ -1450,6 +1861,45 @@ void initial(context &cx, const options &opt, sink &out, std::string_view shown)
 		std::string_view r = why;
 		out.error(problem{shown, 0, r, false});
 	}
+}
+
+// Parser threads beside the reader and the caller: none for a small machine or when asked.
+int parsers(const options &opt)
+{
+	if (opt.threads == 1)
+		return 0;
+	if (opt.threads > 1)
+		return opt.threads - 1;
+	unsigned n = std::thread::hardware_concurrency();
+	return n >= 3 ? static_cast<int>(std::min(4u, n - 2)) : 0;
+}
+
+// Scans the top-level source, on this thread alone or with a pipeline; ready() readies src
+// once the scanner knows where its blocks come from.
+template <typename F>
+bool scan_top(scanner &sc, source &src, context &cx, const options &opt, sink &out, F ready)
+{
+	int n = parsers(opt);
+	if (n == 0) {
+		ready();
+		return sc.run(src, cx, 0);
+	}
+	bool ok = true;
+	{
+		pipeline pipe(out, n);
+		sc.use(&pipe);
+		ready();
+		pipe.open(src.blk);
+		std::thread reader([&] {
+			ok = sc.run(src, cx, 0);
+			pipe.finish();
+		});
+		pipe.deliver();
+		reader.join();
+		src.blk.reset(); // blocks go back to the pipeline before it goes
+	}
+	sc.use(nullptr);
+	return ok;
 }
 
 } // namespace
@@ -1476,10 +1926,7 @@ bool scan(std::string_view path, const options &opt, sink &out)
 			return false;
 		}
 	}
-	sc->start(*cx, src);
-	if (src.from_stdin)
-		src.dir.clear();
-	initial(*cx, opt, out, src.shown);
+	initial(*cx, opt, out, src.path);
 	struct stat st;
 	if (::fstat(src.fd, &st) == 0) {
 		if (S_ISREG(st.st_mode))
@@ -1488,7 +1935,11 @@ bool scan(std::string_view path, const options &opt, sink &out)
 		if (!src.from_stdin)
 			sc->enter(st.st_dev, st.st_ino);
 	}
-	bool ok = sc->run(src, *cx, 0);
+	bool ok = scan_top(*sc, src, *cx, opt, out, [&] {
+		sc->start(*cx, src);
+		if (src.from_stdin)
+			src.dir.clear();
+	});
 	if (!src.from_stdin)
 		::close(src.fd);
 	return ok;
@@ -1505,18 +1956,18 @@ bool scan_memory(std::string_view name_shown, std::string_view text, const optio
 	src.top = true;
 	initial(*cx, opt, out, src.shown);
 	src.total = text.size();
-	if (opt.buffer_size) {
-		// Taken in pieces through a buffer of that size, as a file would be read.
-		src.feed = text;
-		sc->start(*cx, src);
-		src.shown = src.path;
-		src.dir.clear();
-	} else {
-		src.data = text.data();
-		src.len = text.size();
-		src.eof = true;
-	}
-	return sc->run(src, *cx, 0);
+	return scan_top(*sc, src, *cx, opt, out, [&] {
+		if (opt.buffer_size) {
+			// Taken in pieces through a buffer of that size, as a file would be read.
+			src.feed = text;
+			sc->start(*cx, src);
+			src.dir.clear();
+		} else {
+			src.data = text.data();
+			src.len = text.size();
+			src.eof = true;
+		}
+	});
 }
 
 std::size_t type_name(std::uint16_t type, char *buf)

@@ -54,8 +54,11 @@ struct options {
 	bool follow_includes = true; // false: $INCLUDE is an error ("$INCLUDE refused")
 	int max_include_depth = 8;
 	std::string_view origin = {}; // initial $ORIGIN, absolute; empty: "." (root)
-	std::size_t buffer_size =
-		0; // read buffer in bytes; 0: the default (1 MiB); tests use tiny ones
+	// Read buffer in bytes; 0: the default (1 MiB). Tests use tiny ones.
+	std::size_t buffer_size = 0;
+	// Threads: 1 scans on the calling thread alone; 0 lets the scanner parse signatures on a
+	// few threads of its own. The sink is called only from the calling thread, in input order.
+	int threads = 0;
 };
 
 // Scans one input: path "-" is standard input (its $INCLUDEs are never followed: reported as an

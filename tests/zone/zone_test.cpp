@@ -75,16 +75,22 @@ private:
 	}
 };
 
-// The log of scanning text, the same whatever the buffer it is read through.
+// The log of scanning text, the same whatever the buffer it is read through, on the calling
+// thread alone or with signatures parsed on others.
 std::vector<std::string> scan_text(const std::string &text, zone::options opt = {})
 {
 	collect whole;
+	opt.threads = 1;
 	EXPECT_TRUE(zone::scan_memory("t", text, opt, whole));
-	for (std::size_t size : {1, 2, 3, 7, 16, 61, 1000}) {
-		opt.buffer_size = size;
-		collect pieces;
-		zone::scan_memory("t", text, opt, pieces);
-		EXPECT_EQ(pieces.log, whole.log) << "read " << size << " bytes at a time";
+	for (int threads : {1, 3}) {
+		for (std::size_t size : {0, 1, 2, 3, 7, 16, 61, 1000}) {
+			opt.buffer_size = size;
+			opt.threads = threads;
+			collect pieces;
+			zone::scan_memory("t", text, opt, pieces);
+			EXPECT_EQ(pieces.log, whole.log)
+				<< "read " << size << " bytes at a time, " << threads << " threads";
+		}
 	}
 	// The file name is the same in every event; leave it out of the expectations.
 	for (auto &l : whole.log) {
@@ -435,8 +441,11 @@ protected:
 	std::vector<std::string> scan(const std::string &path, zone::options opt = {},
 				      bool ok = true)
 	{
-		collect c;
+		collect c, alone;
 		EXPECT_EQ(zone::scan(path, opt, c), ok);
+		opt.threads = 1;
+		EXPECT_EQ(zone::scan(path, opt, alone), ok);
+		EXPECT_EQ(c.log, alone.log);
 		for (auto &l : c.log) {
 			auto at = l.find(dir);
 			if (at != std::string::npos)
@@ -518,7 +527,9 @@ TEST_F(Files, NeverFollowsIncludesFromStandardInput)
 	ASSERT_GE(fd, 0);
 	ASSERT_EQ(dup2(fd, 0), 0);
 	close(fd);
-	auto log = scan("-");
+	collect in;
+	EXPECT_TRUE(zone::scan("-", {}, in));
+	auto log = in.log;
 	dup2(saved, 0);
 	close(saved);
 	EXPECT_EQ(log, (std::vector<std::string>{"error 1: $INCLUDE not followed in standard input",
@@ -540,6 +551,7 @@ TEST_F(Files, ReadsLargeFilesInBlocksAndTellsProgress)
 	for (std::size_t size : {0, 1, 100, 4096}) {
 		zone::options o;
 		o.buffer_size = size;
+		o.threads = size == 100 ? 1 : 2;
 		collect c;
 		EXPECT_TRUE(zone::scan(path, o, c));
 		ASSERT_EQ(c.sigs.size(), 3000u);
