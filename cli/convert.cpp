@@ -8,6 +8,7 @@
 
 #include <nsdate.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -81,66 +82,78 @@ const char format_help[] =
 	"  $ nsdate format --iso --reference 2106-01-01T00:00:00Z 1000\n"
 	"  2106-02-07T06:44:56Z\n";
 
-// Lines of standard input, without their newline, read in large blocks.
+// Lines of standard input, without their newline or a carriage return before it, read in
+// large blocks. A line is kept to its first max_line bytes, so that memory stays bounded
+// whatever comes in; no text that long is accepted, and the rest changes neither the reason
+// nor the excerpt that a rejection shows.
 class line_reader {
 public:
-	// False at the end of the input; false too, with failed() true, on a read error.
+	static constexpr std::size_t max_line = 1024;
+
+	// False at the end of the input, and on a read error, when failed() says which.
 	bool next(std::string_view &line)
 	{
 		for (;;) {
-			const char *nl = static_cast<const char *>(
-				std::memchr(buf + start, '\n', end - start));
+			const char *from = buf + start;
+			const auto *nl =
+				static_cast<const char *>(std::memchr(from, '\n', end - start));
 			if (nl != nullptr) {
-				std::size_t n = static_cast<std::size_t>(nl - (buf + start));
-				if (held.empty()) {
-					line = std::string_view(buf + start, n);
-				} else {
-					held.append(buf + start, n);
-					line = take_held();
-				}
+				auto n = static_cast<std::size_t>(nl - from);
 				start += n + 1;
-				return trim(line);
+				if (held.empty())
+					line = std::string_view(from, std::min(n, max_line));
+				else
+					line = take_held(from, n);
+				trim(line);
+				return true;
 			}
-			held.append(buf + start, end - start);
+			hold(from, end - start);
 			start = end = 0;
 			if (eof) {
 				if (held.empty())
 					return false;
-				line = take_held();
-				return trim(line);
+				line = take_held(buf, 0);
+				trim(line);
+				return true;
 			}
-			ssize_t n = ::read(0, buf, sizeof buf);
-			if (n < 0 && errno == EINTR)
+			ssize_t got = ::read(0, buf, sizeof buf);
+			if (got < 0 && errno == EINTR)
 				continue;
-			if (n < 0) {
+			if (got < 0) {
 				err = errno;
 				return false;
 			}
-			eof = n == 0;
-			end = static_cast<std::size_t>(n);
+			eof = got == 0;
+			end = static_cast<std::size_t>(got);
 		}
 	}
 	int failed() const { return err; }
 
 private:
-	std::string_view take_held()
+	// Keeps the start of a line that goes on in the next block.
+	void hold(const char *p, std::size_t n)
 	{
+		held.append(p, std::min(n, max_line - std::min(held.size(), max_line)));
+	}
+	// The held start of a line and its last n bytes at p, as one line.
+	std::string_view take_held(const char *p, std::size_t n)
+	{
+		hold(p, n);
 		last.swap(held);
 		held.clear();
 		return last;
 	}
-	static bool trim(std::string_view &line)
+	static void trim(std::string_view &line)
 	{
 		if (!line.empty() && line.back() == '\r')
 			line.remove_suffix(1);
-		return true;
 	}
 
 	char buf[65536] = {};
 	std::size_t start = 0, end = 0;
 	bool eof = false;
 	int err = 0;
-	std::string held, last; // a line that spans blocks, kept across calls to reuse them
+	std::string held, last; // kept across calls, so that their storage is reused
 };
 
 // "nsdate CMD: line N: "TEXT": REASON" (or "argument N").

@@ -429,6 +429,16 @@ group_convert()
 	expect_err 'nsdate parse: line 4: "ab\x1b[2Jc": not a digit'
 	expect_err 'nsdate parse: line 5: "1234567890123456789012345678901234567890...": not a 14-digit'
 	expect_err 'nsdate parse: line 6: "20261232000000": day out of range (01-31)'
+	# A line longer than a block of input, and one split across two blocks.
+	what="parse: long lines"
+	awk 'BEGIN { s = "1234567890"; for (i = 0; i < 14; i++) s = s s; print s
+		for (i = 0; i < 6550; i++) print 1797951360 }' | "$nsdate" parse >out 2>err
+	rc=$?
+	expect_rc 1
+	[ "$(sed -n 1p out)" = "" ] || fail "first line: $(sed -n 1p out | cut -c1-40)"
+	[ "$(grep -c '^1797951360$' out)" = 6550 ] || fail "$(grep -c '^1797951360$' out) good lines"
+	expect_err 'nsdate parse: line 1: "1234567890123456789012345678901234567890...": not a 14-digit'
+	[ "$(wc -l <err)" = 1 ] || fail "$(wc -l <err) complaints"
 	what="parse: -- before a text"
 	run parse -- -5
 	expect_rc 1
