@@ -390,8 +390,11 @@ void zone::owner(std::uint64_t index)
 		if (r_.percent(50)) {
 			lead(ttl);
 			char v6[64];
-			snprintf(v6, sizeof v6, "AAAA\t2001:db8:%x:%x::%x\n", r_.below(65536),
-				 r_.below(65536), 1 + r_.below(65535));
+			// One draw a statement: the order of a call's arguments is unspecified.
+			unsigned g1 = r_.below(65536);
+			unsigned g2 = r_.below(65536);
+			unsigned g3 = 1 + r_.below(65535);
+			snprintf(v6, sizeof v6, "AAAA\t2001:db8:%x:%x::%x\n", g1, g2, g3);
 			put(v6);
 			rrsig(abs.c_str(), labels, "AAAA", k, multiline, ttl);
 			types += " AAAA";
