@@ -102,6 +102,20 @@ static bool plain(char ch)
 	return plain_bytes.is[static_cast<unsigned char>(ch)];
 }
 
+// Whether all 8 bytes at p are plain, by the usual word tests for a byte below a bound or
+// equal to a value: names are copied a word at a time and need no byte-by-byte look.
+static bool plain8(const char *p)
+{
+	constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+	std::uint64_t w = 0;
+	std::memcpy(&w, p, 8);
+	auto zero_byte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+	std::uint64_t below_space = (w - ones * 0x20) & ~w & highs;
+	std::uint64_t bad = below_space | (w & highs) | zero_byte(w ^ (ones * 0x7f)) |
+			    zero_byte(w ^ (ones * '"')) | zero_byte(w ^ (ones * '\\'));
+	return bad == 0;
+}
+
 char *put_escaped(char *p, std::string_view s)
 {
 	for (char ch : s) {
@@ -185,6 +199,8 @@ char *put_json(char *p, std::string_view s)
 	for (std::size_t i = 0; i < s.size();) {
 		// Runs of plain bytes, all there is in nearly every name, are copied whole.
 		std::size_t run = i;
+		while (s.size() - run >= 8 && plain8(s.data() + run))
+			run += 8;
 		while (run < s.size() && plain(s[run]))
 			run++;
 		p = put(p, s.substr(i, run - i));

@@ -186,7 +186,8 @@ bool valid_utf8(std::string_view s)
 	return true;
 }
 
-// Every string of one or two bytes, and of three with a lead byte 0xe0-0xef: put_json writes
+// Every string of one or two bytes, of three with a lead byte 0xe0-0xef, and every byte at
+// each place of a 24-byte string: put_json writes
 // it unchanged between quotes when it is valid UTF-8 of printable characters, and otherwise
 // escapes; in every case the output holds no control byte and no invalid UTF-8.
 void json_strings()
@@ -196,7 +197,7 @@ void json_strings()
 		return;
 	}
 	auto one = [](std::string_view s) {
-		char buf[64];
+		char buf[256];
 		std::string got = text(buf, out::put_json(buf, s));
 		bool plain_ascii = true;
 		for (char c : s) {
@@ -231,6 +232,14 @@ void json_strings()
 				s[2] = static_cast<char>(c);
 				one({s, 3});
 			}
+		}
+	}
+	// Each byte at each place of a longer string, which is read a word at a time.
+	for (std::size_t at = 0; at < 24; at++) {
+		std::string base(24, 'a');
+		for (unsigned a = 0; a < 256; a++) {
+			base[at] = static_cast<char>(a);
+			one(base);
 		}
 	}
 	// The escapes themselves.
