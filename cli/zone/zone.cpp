@@ -746,39 +746,50 @@ const char *wire_name(const unsigned char *d, std::size_t n, name &out, std::siz
 // What a file's records inherit from the ones before; an $INCLUDE works on a copy.
 struct context {
 	name origin;
-	char owner_raw[name_cap];
+	char owner_raw[name_cap]; // the last owner, as written
 	std::size_t owner_raw_len = 0;
-	bool owner_set = false;     // some record had an owner
-	bool owner_pending = false; // owner_raw not yet made into owner
-	name owner;
-	const char *owner_error = nullptr;
+	bool owner_set = false;        // some record had an owner
+	name owner_origin;             // the origin of the record that wrote it
 	std::uint32_t default_ttl = 0; // $TTL
 	bool has_default_ttl = false;
 	std::uint32_t last_ttl = 0; // the last TTL written on a record
 	bool has_last_ttl = false;
+	// Counts of changes of the owner and of the origin: equal counts, equal names.
+	std::uint64_t owner_gen = 0, origin_gen = 0, owner_origin_gen = 0;
 
+	// Owners are made absolute only when a signature needs one, with the origin of their own
+	// record. A token too long to keep is too long for a name anyway: its start says so.
 	void set_owner(const token &t)
 	{
 		owner_set = true;
-		owner_pending = true;
-		if (t.n > name_cap) {
-			owner_raw_len = 0;
-			owner_error = "name longer than 255 octets";
-			owner_pending = false;
-			return;
-		}
-		std::memcpy(owner_raw, t.s, t.n);
-		owner_raw_len = t.n;
+		owner_raw_len = std::min(t.n, name_cap);
+		std::memcpy(owner_raw, t.s, owner_raw_len);
+		std::memcpy(owner_origin.text, origin.text, origin.len);
+		owner_origin.len = origin.len;
+		owner_origin.wire = origin.wire;
+		owner_gen++;
+		owner_origin_gen = origin_gen;
 	}
-	// Owners are made absolute only when a signature needs one, but with the origin of their
-	// own record.
-	void resolve_owner()
-	{
-		if (!owner_pending)
-			return;
-		owner_pending = false;
-		owner_error = make_name({owner_raw, owner_raw_len}, origin, owner);
-	}
+};
+
+// What the fields of a record after its owner need of the records before it.
+struct header {
+	std::string_view owner; // as written
+	const name *owner_origin;
+	const name *origin;
+	bool has_default_ttl;
+	std::uint32_t default_ttl;
+	bool has_last_ttl; // never on a parser thread: there it is settled when reported
+	std::uint32_t last_ttl;
+};
+
+// What a record came to.
+struct outcome {
+	enum : unsigned char { nothing, problem, signature } what;
+	bool has_ttl;  // written on the record: later records may inherit it
+	bool inherits; // its TTL is the last one written before it, not yet known
+	std::uint32_t ttl;
+	sig s;
 };
 
 // A buffer of input; records and reports point into it while it is held.
@@ -821,9 +832,18 @@ public:
 	// fills s but for its file, line, owner, type and TTL, or returns false and a reason.
 	bool signature(lexer &lx, const name &origin, sig &s);
 	bool generic(lexer &lx, sig &s);
+	// The TTL, class, type and, for a signature, the rest of a record whose owner is read.
+	void rest(lexer &lx, const header &h, outcome &o);
 	std::string_view reason() const { return {reason_, reason_len_}; }
 
 private:
+	name owner_; // the last owner made absolute, from owner_raw_ under owner_origin_
+	char owner_raw_[name_cap];
+	std::size_t owner_raw_len_ = 0;
+	name owner_origin_;
+	const char *owner_error_ = nullptr;
+	const char *owner(std::string_view raw, const name &origin);
+
 	char reason_[256];
 	std::size_t reason_len_ = 0;
 	char quote_[excerpt_max + 1];
@@ -885,54 +905,81 @@ bool fields::fail(const char *fmt, ...)
 // order of the input.  A batch keeps the block of input its records point into alive; blocks
 // and batches are reused, and only so many are in flight, so memory stays bounded.
 
+// A copy of a string in a batch's text.
+struct slot {
+	std::size_t at = 0, len = 0;
+	bool set = false;
+	std::uint64_t gen = 0; // of the context's string copied
+};
+
 struct item {
-	enum : unsigned char { signature, problem, progress } kind;
-	bool wire = false;  // the generic form
-	bool ok = false;    // parsed, or else text is the reason
+	enum : unsigned char { record, problem, progress, push, pop } kind;
 	bool fatal = false; // of a problem
-	std::uint16_t type = 0;
-	std::uint32_t ttl = 0;
 	std::uint64_t line = 0;
 	std::string_view file;
-	const char *rdata = nullptr, *end = nullptr; // the signature's fields, in the block
-	std::size_t owner = 0, owner_len = 0;        // in the batch's text
-	std::size_t origin = 0, origin_len = 0;      // in the batch's text
-	std::size_t text = 0, text_len = 0;          // reason (in text for a problem, else out)
-	std::uint64_t done = 0, total = 0;           // of progress
-	sig s;
+	const char *rdata = nullptr, *end = nullptr; // the record after its owner, in the block
+	slot owner, owner_origin, origin;            // in the batch's text
+	std::size_t owner_wire = 0, origin_wire = 0;
+	bool has_default_ttl = false;
+	std::uint32_t default_ttl = 0;
+	slot text;                         // the reason of a problem (text) or of a record (out)
+	slot signer, resolved;             // of a signature, in out
+	std::uint64_t done = 0, total = 0; // of progress
+	outcome o;
 };
 
 struct batch {
 	std::shared_ptr<block> blk;
-	std::vector<item> items;
+	std::vector<item> items; // the first used of them
+	std::size_t used = 0;
 	std::string text; // owners, origins and reasons, written while the batch is filled
-	std::string out;  // signers and reasons, written by the parser
-	std::size_t sigs = 0;
+	std::string out;  // owners, signers and reasons, written by the parser
 	bool parsed = false;
-	// The last owner and origin copied into text, and where.
-	std::size_t last_owner = 0, last_owner_len = 0, last_origin = 0, last_origin_len = 0;
-	bool has_owner = false, has_origin = false;
+	std::size_t records = 0;
+	slot owner, owner_origin, origin, resolved; // the last copied of each
 
 	void reset()
 	{
 		blk.reset();
-		items.clear();
+		used = 0;
 		text.clear();
 		out.clear();
-		sigs = 0;
 		parsed = false;
-		has_owner = has_origin = false;
+		records = 0;
+		owner = owner_origin = origin = resolved = slot{};
 	}
-	// Copies t into text unless it is the same as the last one copied there.
-	std::size_t keep(std::string_view t, bool &has, std::size_t &at, std::size_t &len)
+	// Copies t to str unless it is the last string copied there for that use.
+	static slot keep(std::string &str, std::string_view t, slot &last)
 	{
-		if (!has || len != t.size() || std::memcmp(text.data() + at, t.data(), len) != 0) {
-			at = text.size();
-			len = t.size();
-			text.append(t);
-			has = true;
+		if (!last.set || last.len != t.size() ||
+		    std::memcmp(str.data() + last.at, t.data(), t.size()) != 0) {
+			last.at = str.size();
+			last.len = t.size();
+			last.set = true;
+			str.append(t);
 		}
-		return at;
+		return last;
+	}
+	// A batch's records are copies of one context's strings: a count of changes tells
+	// whether the last copy is still the string.
+	slot keep(std::string_view t, slot &last, std::uint64_t gen)
+	{
+		if (!last.set || last.gen != gen) {
+			last = {text.size(), t.size(), true, gen};
+			text.append(t);
+		}
+		return last;
+	}
+	// Items are reused as they are: every path writes what it reads.
+	item &add(unsigned char kind)
+	{
+		if (used == items.size())
+			items.emplace_back();
+		item &it = items[used++];
+		it.kind = static_cast<decltype(item::kind)>(kind);
+		if (kind == item::record)
+			records++;
+		return it;
 	}
 };
 
@@ -945,8 +992,14 @@ public:
 	batch &current() { return *cur_; }
 	// Starts a batch of records that point into blk.
 	void open(std::shared_ptr<block> blk);
-	// Hands the current batch on (it may be empty) and starts another on the same block.
+	// Hands the current batch on and starts another on the same block.
 	void close();
+	// Closes the current batch when it is full.
+	void added()
+	{
+		if (cur_->used >= 4096)
+			close();
+	}
 	// No more input: the reader's last call.
 	void finish();
 	// On the calling thread: reports every batch in order until finish().
@@ -966,6 +1019,12 @@ private:
 	std::mutex blocks_m_;
 	std::vector<std::unique_ptr<block>> blocks_;
 	std::vector<std::thread> threads_;
+	// The last TTL written on a record, for each file being read ($INCLUDEs nest).
+	struct last_ttl {
+		bool set;
+		std::uint32_t ttl;
+	};
+	std::vector<last_ttl> ttls_{last_ttl{false, 0}};
 
 	void parse_loop();
 	static void parse(batch &b, fields &f);
@@ -973,8 +1032,8 @@ private:
 	std::unique_ptr<batch> fresh();
 };
 
-void defer(pipeline &p, const lexer &lx, bool wire, const context &cx, std::uint16_t type,
-	   std::uint32_t ttl, std::string_view file, std::uint64_t line);
+void defer(pipeline &p, const lexer &lx, const context &cx, std::string_view file,
+	   std::uint64_t line);
 
 class scanner {
 public:
@@ -1079,11 +1138,11 @@ void pipeline::open(std::shared_ptr<block> blk)
 
 void pipeline::close()
 {
-	if (cur_->items.empty())
+	if (cur_->used == 0)
 		return;
 	std::unique_ptr<batch> b = std::move(cur_);
 	std::shared_ptr<block> blk = b->blk;
-	b->parsed = b->sigs == 0;
+	b->parsed = b->records == 0;
 	{
 		std::unique_lock<std::mutex> lock(m_);
 		room_.wait(lock, [this] { return queue_.size() < limit_; });
@@ -1140,53 +1199,85 @@ void pipeline::parse_loop()
 
 void pipeline::parse(batch &b, fields &f)
 {
-	name origin;
+	// The names of the last record parsed, rebuilt only when they change.
+	name owner_origin, origin;
+	std::size_t owner_origin_at = static_cast<std::size_t>(-1);
 	std::size_t origin_at = static_cast<std::size_t>(-1);
-	for (item &it : b.items) {
-		if (it.kind != item::signature)
+	for (std::size_t i = 0; i < b.used; i++) {
+		item &it = b.items[i];
+		if (it.kind != item::record)
 			continue;
-		if (it.origin != origin_at) {
-			origin_at = it.origin;
-			std::memcpy(origin.text, b.text.data() + it.origin, it.origin_len);
-			origin.len = it.origin_len;
+		if (it.owner_origin.at != owner_origin_at) {
+			owner_origin_at = it.owner_origin.at;
+			std::memcpy(owner_origin.text, b.text.data() + it.owner_origin.at,
+				    it.owner_origin.len);
+			owner_origin.len = it.owner_origin.len;
+			owner_origin.wire = it.owner_wire;
 		}
+		if (it.origin.at != origin_at) {
+			origin_at = it.origin.at;
+			std::memcpy(origin.text, b.text.data() + it.origin.at, it.origin.len);
+			origin.len = it.origin.len;
+			origin.wire = it.origin_wire;
+		}
+		header h{{b.text.data() + it.owner.at, it.owner.len},
+			 &owner_origin,
+			 &origin,
+			 it.has_default_ttl,
+			 it.default_ttl,
+			 false,
+			 0};
 		lexer lx{it.rdata, it.end};
-		it.ok = it.wire ? f.generic(lx, it.s) : f.signature(lx, origin, it.s);
-		std::string_view t = it.ok ? it.s.signer : f.reason();
-		it.text = b.out.size();
-		it.text_len = t.size();
-		b.out.append(t);
+		f.rest(lx, h, it.o);
+		if (it.o.what == outcome::problem) {
+			slot none;
+			it.text = batch::keep(b.out, f.reason(), none);
+		} else if (it.o.what == outcome::signature) {
+			slot none;
+			it.signer = batch::keep(b.out, it.o.s.signer, none);
+			it.resolved = batch::keep(b.out, it.o.s.owner, b.resolved);
+		}
 	}
 }
 
 void pipeline::report(batch &b)
 {
-	for (item &it : b.items) {
+	for (std::size_t i = 0; i < b.used; i++) {
+		item &it = b.items[i];
 		switch (it.kind) {
-		case item::signature:
-			if (!it.ok) {
+		case item::record:
+			if (it.o.has_ttl)
+				ttls_.back() = {true, it.o.ttl};
+			if (it.o.what == outcome::problem) {
 				out_.error(problem{it.file,
 						   it.line,
-						   {b.out.data() + it.text, it.text_len},
+						   {b.out.data() + it.text.at, it.text.len},
 						   false});
-				break;
+			} else if (it.o.what == outcome::signature) {
+				sig &s = it.o.s;
+				s.file = it.file;
+				s.line = it.line;
+				s.owner = {b.out.data() + it.resolved.at, it.resolved.len};
+				s.signer = {b.out.data() + it.signer.at, it.signer.len};
+				if (it.o.inherits)
+					s.ttl = ttls_.back().set ? ttls_.back().ttl : 0;
+				out_.signature(s);
 			}
-			it.s.file = it.file;
-			it.s.line = it.line;
-			it.s.owner = {b.text.data() + it.owner, it.owner_len};
-			it.s.type = it.type;
-			it.s.ttl = it.ttl;
-			it.s.signer = {b.out.data() + it.text, it.text_len};
-			out_.signature(it.s);
 			break;
 		case item::problem:
 			out_.error(problem{it.file,
 					   it.line,
-					   {b.text.data() + it.text, it.text_len},
+					   {b.text.data() + it.text.at, it.text.len},
 					   it.fatal});
 			break;
-		default:
+		case item::progress:
 			out_.progress(it.done, it.total);
+			break;
+		case item::push: // an $INCLUDE starts with what its file had
+			ttls_.push_back(ttls_.back());
+			break;
+		default: // and leaves it unchanged
+			ttls_.pop_back();
 			break;
 		}
 	}
@@ -1216,28 +1307,23 @@ void pipeline::deliver()
 	}
 }
 
-void defer(pipeline &p, const lexer &lx, bool wire, const context &cx, std::uint16_t type,
-	   std::uint32_t ttl, std::string_view file, std::uint64_t line)
+void defer(pipeline &p, const lexer &lx, const context &cx, std::string_view file,
+	   std::uint64_t line)
 {
 	batch &b = p.current();
-	b.items.emplace_back();
-	item &it = b.items.back();
-	it.kind = item::signature;
-	it.wire = wire;
-	it.type = type;
-	it.ttl = ttl;
+	item &it = b.add(item::record);
 	it.line = line;
 	it.file = file;
 	it.rdata = lx.p;
 	it.end = lx.e;
-	it.owner = b.keep(cx.owner.view(), b.has_owner, b.last_owner, b.last_owner_len);
-	it.owner_len = b.last_owner_len;
-	it.origin = b.keep(cx.origin.view(), b.has_origin, b.last_origin, b.last_origin_len);
-	it.origin_len = b.last_origin_len;
-	b.sigs++;
-	// A batch holds a bounded number of records, whatever their size.
-	if (b.items.size() >= 4096)
-		p.close();
+	it.owner = b.keep({cx.owner_raw, cx.owner_raw_len}, b.owner, cx.owner_gen);
+	it.owner_origin = b.keep(cx.owner_origin.view(), b.owner_origin, cx.owner_origin_gen);
+	it.owner_wire = cx.owner_origin.wire;
+	it.origin = b.keep(cx.origin.view(), b.origin, cx.origin_gen);
+	it.origin_wire = cx.origin.wire;
+	it.has_default_ttl = cx.has_default_ttl;
+	it.default_ttl = cx.default_ttl;
+	p.added();
 }
 
 void scanner::report(std::string_view file, std::uint64_t line, std::string_view reason, bool fatal)
@@ -1247,17 +1333,13 @@ void scanner::report(std::string_view file, std::uint64_t line, std::string_view
 		return;
 	}
 	batch &b = pipe_->current();
-	b.items.emplace_back();
-	item &it = b.items.back();
-	it.kind = item::problem;
+	item &it = b.add(item::problem);
 	it.file = file;
 	it.line = line;
 	it.fatal = fatal;
-	it.text = b.text.size();
-	it.text_len = reason.size();
-	b.text.append(reason);
-	if (b.items.size() >= 4096)
-		pipe_->close();
+	slot none;
+	it.text = batch::keep(b.text, reason, none);
+	pipe_->added();
 }
 
 void scanner::progress(std::uint64_t done, std::uint64_t total)
@@ -1266,12 +1348,10 @@ void scanner::progress(std::uint64_t done, std::uint64_t total)
 		out_.progress(done, total);
 		return;
 	}
-	batch &b = pipe_->current();
-	b.items.emplace_back();
-	item &it = b.items.back();
-	it.kind = item::progress;
+	item &it = pipe_->current().add(item::progress);
 	it.done = done;
 	it.total = total;
+	pipe_->added();
 }
 
 void scanner::fail(const char *fmt, ...)
@@ -1415,26 +1495,71 @@ void scanner::unit(context &cx, const char *s, const char *e, const shape &sh, b
 void scanner::record(context &cx, const char *s, const char *e)
 {
 	lexer lx{s, e};
-	token t;
 	unsigned char first = class_of(*s);
 	bool has_owner = first == c_word || first == c_backslash || first == c_quote;
-	if (!lx.next(t))
+	if (!lx.skip())
 		return; // blank, or only a comment
 	if (has_owner) {
+		token t;
+		lx.next(t);
 		if (t.quoted) {
 			fail("owner: quoted string \"%s\"", quoted(t.text()));
 			return;
 		}
 		cx.set_owner(t);
-		if (!lx.next(t)) {
-			fail("record has no type");
-			return;
-		}
 	} else if (!cx.owner_set) {
 		fail("no owner: the first record starts with a blank");
 		return;
 	}
+	if (pipe_) {
+		defer(*pipe_, lx, cx, src_->shown, line_);
+		return;
+	}
+	header h{{cx.owner_raw, cx.owner_raw_len},
+		 &cx.owner_origin,
+		 &cx.origin,
+		 cx.has_default_ttl,
+		 cx.default_ttl,
+		 cx.has_last_ttl,
+		 cx.last_ttl};
+	outcome o;
+	parser_.rest(lx, h, o);
+	if (o.has_ttl) {
+		cx.last_ttl = o.ttl;
+		cx.has_last_ttl = true;
+	}
+	if (o.what == outcome::problem) {
+		report(src_->shown, line_, parser_.reason(), false);
+	} else if (o.what == outcome::signature) {
+		o.s.file = src_->shown;
+		o.s.line = line_;
+		out_.signature(o.s);
+	}
+}
 
+const char *fields::owner(std::string_view raw, const name &origin)
+{
+	if (raw.size() != owner_raw_len_ || origin.len != owner_origin_.len ||
+	    std::memcmp(raw.data(), owner_raw_, raw.size()) != 0 ||
+	    std::memcmp(origin.text, owner_origin_.text, origin.len) != 0) {
+		std::memcpy(owner_raw_, raw.data(), raw.size());
+		owner_raw_len_ = raw.size();
+		std::memcpy(owner_origin_.text, origin.text, origin.len);
+		owner_origin_.len = origin.len;
+		owner_error_ = make_name(raw, origin, owner_);
+	}
+	return owner_error_;
+}
+
+void fields::rest(lexer &lx, const header &h, outcome &o)
+{
+	o.what = outcome::problem;
+	o.has_ttl = o.inherits = false;
+	token t;
+	if (!lx.next(t)) {
+		fail("record has no type");
+		return;
+	}
 	std::uint32_t ttl = 0;
 	bool has_ttl = false, has_class = false;
 	for (int i = 0; i < 2 && !t.quoted; i++) {
@@ -1465,19 +1590,22 @@ void scanner::record(context &cx, const char *s, const char *e)
 			fail("unknown type '%s'", quoted(t.text()));
 		return;
 	}
+	o.what = outcome::nothing;
 	if (has_ttl) {
-		cx.last_ttl = ttl;
-		cx.has_last_ttl = true;
-	} else if (cx.has_default_ttl) {
-		ttl = cx.default_ttl;
-	} else if (cx.has_last_ttl) {
-		ttl = cx.last_ttl;
+		o.has_ttl = true;
+		o.ttl = ttl;
+	} else if (h.has_default_ttl) {
+		ttl = h.default_ttl;
+	} else if (h.has_last_ttl) {
+		ttl = h.last_ttl;
+	} else {
+		o.inherits = true;
 	}
 	if (type != 46 && type != 24)
 		return;
-	cx.resolve_owner();
-	if (cx.owner_error) {
-		fail("owner: %s in '%s'", cx.owner_error, quoted({cx.owner_raw, cx.owner_raw_len}));
+	o.what = outcome::problem;
+	if (const char *why = owner(h.owner, *h.owner_origin)) {
+		fail("owner: %s in '%s'", why, quoted(h.owner));
 		return;
 	}
 	token g;
@@ -1485,22 +1613,12 @@ void scanner::record(context &cx, const char *s, const char *e)
 	bool wire = peek.next(g) && !g.quoted && g.text() == "\\#";
 	if (wire)
 		lx = peek;
-	auto rrtype = static_cast<std::uint16_t>(type);
-	if (pipe_) {
-		defer(*pipe_, lx, wire, cx, rrtype, ttl, src_->shown, line_);
+	if (!(wire ? generic(lx, o.s) : signature(lx, *h.origin, o.s)))
 		return;
-	}
-	sig r;
-	if (!(wire ? parser_.generic(lx, r) : parser_.signature(lx, cx.origin, r))) {
-		report(src_->shown, line_, parser_.reason(), false);
-		return;
-	}
-	r.file = src_->shown;
-	r.line = line_;
-	r.owner = cx.owner.view();
-	r.type = rrtype;
-	r.ttl = ttl;
-	out_.signature(r);
+	o.s.owner = owner_.view();
+	o.s.type = static_cast<std::uint16_t>(type);
+	o.s.ttl = ttl;
+	o.what = outcome::signature;
 }
 
 bool fields::field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v)
@@ -1735,8 +1853,8 @@ void scanner::directive(context &cx, lexer &lx, int depth)
 			fail("$ORIGIN: %s in '%s'", why, quoted(a.text()));
 			return;
 		}
-		cx.resolve_owner();
 		cx.origin = next;
+		cx.origin_gen++;
 		return;
 	}
 	if (same_word(d.text(), "$INCLUDE")) {
@@ -1779,8 +1897,8 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 			fail("$INCLUDE: unexpected '%s'", quoted(extra.text()));
 			return;
 		}
-		child.resolve_owner();
 		child.origin = next;
+		child.origin_gen++;
 	}
 	if (depth >= opt_.max_include_depth) {
 		fail("$INCLUDE nested more than %d deep", opt_.max_include_depth);
@@ -1814,6 +1932,7 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 	chain_.push_back({st.st_dev, st.st_ino});
 	start(child, inc);
 	if (pipe_) {
+		pipe_->current().add(item::push);
 		pipe_->close();
 		pipe_->open(inc.blk);
 	}
@@ -1822,6 +1941,7 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 	if (pipe_) {
 		pipe_->close();
 		pipe_->open(src.blk);
+		pipe_->current().add(item::pop);
 	}
 	::close(inc.fd);
 	src_ = &src;
