@@ -756,6 +756,33 @@ struct context {
 	bool has_last_ttl = false;
 	// Counts of changes of the owner and of the origin: equal counts, equal names.
 	std::uint64_t owner_gen = 0, origin_gen = 0, owner_origin_gen = 0;
+	// With parser threads, the record that wrote the owner, in the block being read; its first
+	// token is copied to owner_raw only when the reader leaves that block.
+	const char *owner_at = nullptr;
+	const char *owner_end = nullptr;
+
+	void owner_record(const char *s, const char *e)
+	{
+		owner_set = true;
+		owner_at = s;
+		owner_end = e;
+		std::memcpy(owner_origin.text, origin.text, origin.len);
+		owner_origin.len = origin.len;
+		owner_origin.wire = origin.wire;
+		owner_gen++;
+		owner_origin_gen = origin_gen;
+	}
+	void keep_owner()
+	{
+		if (!owner_at)
+			return;
+		lexer lx{owner_at, owner_end};
+		token t;
+		lx.next(t);
+		owner_raw_len = std::min(t.n, name_cap);
+		std::memcpy(owner_raw, t.s, owner_raw_len);
+		owner_at = nullptr;
+	}
 
 	// Owners are made absolute only when a signature needs one, with the origin of their own
 	// record. A token too long to keep is too long for a name anyway: its start says so.
@@ -835,6 +862,9 @@ public:
 	// The TTL, class, type and, for a signature, the rest of a record whose owner is read.
 	void rest(lexer &lx, const header &h, outcome &o);
 	std::string_view reason() const { return {reason_, reason_len_}; }
+	// A record parsed from its start, owner included: the parser threads' share of a record.
+	void whole(lexer &lx, bool own, std::string_view inherited, bool owner_set, header &h,
+		   outcome &o);
 
 private:
 	name owner_; // the last owner made absolute, from owner_raw_ under owner_origin_
@@ -917,8 +947,11 @@ struct item {
 	bool fatal = false; // of a problem
 	std::uint64_t line = 0;
 	std::string_view file;
-	const char *rdata = nullptr, *end = nullptr; // the record after its owner, in the block
-	slot owner, owner_origin, origin;            // in the batch's text
+	const char *rdata = nullptr, *end = nullptr;          // the record, in the block
+	bool own = false;                                     // it has an owner of its own
+	bool owner_set = false;                               // some record before it had one
+	const char *owner_at = nullptr, *owner_end = nullptr; // the record that wrote it
+	slot owner, owner_origin, origin;                     // in the batch's text
 	std::size_t owner_wire = 0, origin_wire = 0;
 	bool has_default_ttl = false;
 	std::uint32_t default_ttl = 0;
@@ -1032,8 +1065,8 @@ private:
 	std::unique_ptr<batch> fresh();
 };
 
-void defer(pipeline &p, const lexer &lx, const context &cx, std::string_view file,
-	   std::uint64_t line);
+void defer(pipeline &p, const char *s, const char *e, bool own, const context &cx,
+	   std::string_view file, std::uint64_t line);
 
 class scanner {
 public:
@@ -1055,7 +1088,7 @@ private:
 	std::vector<file_id> chain_;
 	std::deque<std::string> names_;
 
-	bool refill(source &src);
+	bool refill(source &src, context &cx);
 	void unit(context &cx, const char *s, const char *e, const shape &sh, bool at_end,
 		  int depth);
 	void record(context &cx, const char *s, const char *e);
@@ -1220,15 +1253,18 @@ void pipeline::parse(batch &b, fields &f)
 			origin.len = it.origin.len;
 			origin.wire = it.origin_wire;
 		}
-		header h{{b.text.data() + it.owner.at, it.owner.len},
-			 &owner_origin,
-			 &origin,
-			 it.has_default_ttl,
-			 it.default_ttl,
-			 false,
-			 0};
+		std::string_view inherited;
+		if (it.owner_at) {
+			lexer o{it.owner_at, it.owner_end};
+			token t;
+			o.next(t);
+			inherited = {t.s, std::min(t.n, name_cap)};
+		} else if (it.owner_set) {
+			inherited = {b.text.data() + it.owner.at, it.owner.len};
+		}
+		header h{{}, &owner_origin, &origin, it.has_default_ttl, it.default_ttl, false, 0};
 		lexer lx{it.rdata, it.end};
-		f.rest(lx, h, it.o);
+		f.whole(lx, it.own, inherited, it.owner_set, h, it.o);
 		if (it.o.what == outcome::problem) {
 			slot none;
 			it.text = batch::keep(b.out, f.reason(), none);
@@ -1307,16 +1343,21 @@ void pipeline::deliver()
 	}
 }
 
-void defer(pipeline &p, const lexer &lx, const context &cx, std::string_view file,
-	   std::uint64_t line)
+void defer(pipeline &p, const char *s, const char *e, bool own, const context &cx,
+	   std::string_view file, std::uint64_t line)
 {
 	batch &b = p.current();
 	item &it = b.add(item::record);
 	it.line = line;
 	it.file = file;
-	it.rdata = lx.p;
-	it.end = lx.e;
-	it.owner = b.keep({cx.owner_raw, cx.owner_raw_len}, b.owner, cx.owner_gen);
+	it.rdata = s;
+	it.end = e;
+	it.own = own;
+	it.owner_set = cx.owner_set;
+	it.owner_at = cx.owner_at;
+	it.owner_end = cx.owner_end;
+	if (!cx.owner_at)
+		it.owner = b.keep({cx.owner_raw, cx.owner_raw_len}, b.owner, cx.owner_gen);
 	it.owner_origin = b.keep(cx.owner_origin.view(), b.owner_origin, cx.owner_origin_gen);
 	it.owner_wire = cx.owner_origin.wire;
 	it.origin = b.keep(cx.origin.view(), b.origin, cx.origin_gen);
@@ -1373,12 +1414,13 @@ void scanner::fatal(std::string_view file, std::uint64_t line, const char *what,
 
 // Keeps the unfinished record at the front, grows the buffer only when that record fills it,
 // and reads one more block.
-bool scanner::refill(source &src)
+bool scanner::refill(source &src, context &cx)
 {
 	std::size_t keep = src.len - src.pos;
 	std::size_t cap = src.cap - keep < src.chunk / 2 + 1 ? src.cap * 2 : src.cap;
 	if (pipe_) {
 		// The reports of this block may not be out yet: go on in another.
+		cx.keep_owner();
 		std::shared_ptr<block> next = pipe_->get_block(cap);
 		if (keep)
 			std::memcpy(next->data.get(), src.data + src.pos, keep);
@@ -1464,7 +1506,7 @@ bool scanner::run(source &src, context &cx, int depth)
 		if (skipping)
 			src.pos = src.len;
 		scanned -= src.pos;
-		if (!refill(src))
+		if (!refill(src, cx))
 			return false;
 	}
 }
@@ -1497,6 +1539,14 @@ void scanner::record(context &cx, const char *s, const char *e)
 	lexer lx{s, e};
 	unsigned char first = class_of(*s);
 	bool has_owner = first == c_word || first == c_backslash || first == c_quote;
+	if (pipe_) {
+		// The reader only follows which record wrote the owner; a quoted one is an error
+		// there, and changes nothing.
+		defer(*pipe_, s, e, has_owner, cx, src_->shown, line_);
+		if (has_owner && first != c_quote)
+			cx.owner_record(s, e);
+		return;
+	}
 	if (!lx.skip())
 		return; // blank, or only a comment
 	if (has_owner) {
@@ -1509,10 +1559,6 @@ void scanner::record(context &cx, const char *s, const char *e)
 		cx.set_owner(t);
 	} else if (!cx.owner_set) {
 		fail("no owner: the first record starts with a blank");
-		return;
-	}
-	if (pipe_) {
-		defer(*pipe_, lx, cx, src_->shown, line_);
 		return;
 	}
 	header h{{cx.owner_raw, cx.owner_raw_len},
@@ -1619,6 +1665,34 @@ void fields::rest(lexer &lx, const header &h, outcome &o)
 	o.s.type = static_cast<std::uint16_t>(type);
 	o.s.ttl = ttl;
 	o.what = outcome::signature;
+}
+
+// What scanner::record does on the reading thread alone.
+void fields::whole(lexer &lx, bool own, std::string_view inherited, bool owner_set, header &h,
+		   outcome &o)
+{
+	o.what = outcome::nothing;
+	o.has_ttl = o.inherits = false;
+	if (!lx.skip())
+		return; // blank, or only a comment
+	if (own) {
+		token t;
+		lx.next(t);
+		if (t.quoted) {
+			o.what = outcome::problem;
+			fail("owner: quoted string \"%s\"", quoted(t.text()));
+			return;
+		}
+		h.owner = {t.s, std::min(t.n, name_cap)};
+		h.owner_origin = h.origin;
+	} else if (!owner_set) {
+		o.what = outcome::problem;
+		fail("no owner: the first record starts with a blank");
+		return;
+	} else {
+		h.owner = inherited;
+	}
+	rest(lx, h, o);
 }
 
 bool fields::field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v)
@@ -1884,6 +1958,7 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 		fail("$INCLUDE refused");
 		return;
 	}
+	cx.keep_owner(); // the file goes on in its block; the included one does not
 	context child = cx;
 	token o, extra;
 	if (lx.next(o)) {
