@@ -935,36 +935,51 @@ bool fields::fail(const char *fmt, ...)
 // order of the input.  A batch keeps the block of input its records point into alive; blocks
 // and batches are reused, and only so many are in flight, so memory stays bounded.
 
-// A copy of a string in a batch's text.
-struct slot {
-	std::size_t at = 0, len = 0;
-	bool set = false;
-	std::uint64_t gen = 0; // of the context's string copied
+// Where a string is in a batch's text (batches are far smaller than 4 GiB).
+struct span {
+	std::uint32_t at, len;
 };
 
+// The last copy of a context's string in a batch, and the count of changes it was copied at.
+struct slot {
+	span where = {0, 0};
+	bool set = false;
+	std::uint64_t gen = 0;
+};
+
+// One record or report in a batch: small, since every record of the input becomes one.
 struct item {
 	enum : unsigned char { record, problem, progress, push, pop } kind;
-	bool fatal = false; // of a problem
-	std::uint64_t line = 0;
+	bool fatal;           // of a problem
+	bool own;             // the record has an owner of its own
+	bool owner_set;       // some record before it had one
+	bool has_default_ttl; // $TTL
+	unsigned char what;   // outcome::what, once parsed
+	bool has_ttl, inherits;
+	std::uint16_t owner_wire, origin_wire;
+	std::uint32_t default_ttl, ttl;
+	std::uint32_t result; // index of the parsed signature
+	std::uint64_t line;
 	std::string_view file;
-	const char *rdata = nullptr, *end = nullptr;          // the record, in the block
-	bool own = false;                                     // it has an owner of its own
-	bool owner_set = false;                               // some record before it had one
-	const char *owner_at = nullptr, *owner_end = nullptr; // the record that wrote it
-	slot owner, owner_origin, origin;                     // in the batch's text
-	std::size_t owner_wire = 0, origin_wire = 0;
-	bool has_default_ttl = false;
-	std::uint32_t default_ttl = 0;
-	slot text;                         // the reason of a problem (text) or of a record (out)
-	slot signer, resolved;             // of a signature, in out
-	std::uint64_t done = 0, total = 0; // of progress
-	outcome o;
+	const char *rdata, *end;          // the record, in the block
+	const char *owner_at, *owner_end; // the record that wrote its owner, in the block
+	span owner, owner_origin, origin; // in the batch's text
+	span text;                        // a reason, in text (a problem) or out (a record)
+	std::uint64_t done, total;        // of progress
+};
+
+// A parsed signature, and its names in the batch's out.
+struct result {
+	sig s;
+	span signer, owner;
 };
 
 struct batch {
 	std::shared_ptr<block> blk;
 	std::vector<item> items; // the first used of them
 	std::size_t used = 0;
+	std::vector<result> results;
+	std::size_t results_used = 0;
 	std::string text; // owners, origins and reasons, written while the batch is filled
 	std::string out;  // owners, signers and reasons, written by the parser
 	bool parsed = false;
@@ -974,34 +989,40 @@ struct batch {
 	void reset()
 	{
 		blk.reset();
-		used = 0;
+		used = results_used = 0;
 		text.clear();
 		out.clear();
 		parsed = false;
 		records = 0;
 		owner = owner_origin = origin = resolved = slot{};
 	}
-	// Copies t to str unless it is the last string copied there for that use.
-	static slot keep(std::string &str, std::string_view t, slot &last)
+	static span append(std::string &str, std::string_view t)
 	{
-		if (!last.set || last.len != t.size() ||
-		    std::memcmp(str.data() + last.at, t.data(), t.size()) != 0) {
-			last.at = str.size();
-			last.len = t.size();
+		span w{static_cast<std::uint32_t>(str.size()),
+		       static_cast<std::uint32_t>(t.size())};
+		str.append(t);
+		return w;
+	}
+	// Copies t to out unless it is the last string copied there for that use.
+	span keep_out(std::string_view t, slot &last)
+	{
+		if (!last.set || last.where.len != t.size() ||
+		    std::memcmp(out.data() + last.where.at, t.data(), t.size()) != 0) {
+			last.where = append(out, t);
 			last.set = true;
-			str.append(t);
 		}
-		return last;
+		return last.where;
 	}
 	// A batch's records are copies of one context's strings: a count of changes tells
 	// whether the last copy is still the string.
-	slot keep(std::string_view t, slot &last, std::uint64_t gen)
+	span keep(std::string_view t, slot &last, std::uint64_t gen)
 	{
 		if (!last.set || last.gen != gen) {
-			last = {text.size(), t.size(), true, gen};
-			text.append(t);
+			last.where = append(text, t);
+			last.set = true;
+			last.gen = gen;
 		}
-		return last;
+		return last.where;
 	}
 	// Items are reused as they are: every path writes what it reads.
 	item &add(unsigned char kind)
@@ -1234,8 +1255,9 @@ void pipeline::parse(batch &b, fields &f)
 {
 	// The names of the last record parsed, rebuilt only when they change.
 	name owner_origin, origin;
-	std::size_t owner_origin_at = static_cast<std::size_t>(-1);
-	std::size_t origin_at = static_cast<std::size_t>(-1);
+	auto none = static_cast<std::uint32_t>(-1);
+	std::uint32_t owner_origin_at = none, origin_at = none;
+	outcome o;
 	for (std::size_t i = 0; i < b.used; i++) {
 		item &it = b.items[i];
 		if (it.kind != item::record)
@@ -1255,23 +1277,30 @@ void pipeline::parse(batch &b, fields &f)
 		}
 		std::string_view inherited;
 		if (it.owner_at) {
-			lexer o{it.owner_at, it.owner_end};
+			lexer w{it.owner_at, it.owner_end};
 			token t;
-			o.next(t);
+			w.next(t);
 			inherited = {t.s, std::min(t.n, name_cap)};
 		} else if (it.owner_set) {
 			inherited = {b.text.data() + it.owner.at, it.owner.len};
 		}
 		header h{{}, &owner_origin, &origin, it.has_default_ttl, it.default_ttl, false, 0};
 		lexer lx{it.rdata, it.end};
-		f.whole(lx, it.own, inherited, it.owner_set, h, it.o);
-		if (it.o.what == outcome::problem) {
-			slot none;
-			it.text = batch::keep(b.out, f.reason(), none);
-		} else if (it.o.what == outcome::signature) {
-			slot none;
-			it.signer = batch::keep(b.out, it.o.s.signer, none);
-			it.resolved = batch::keep(b.out, it.o.s.owner, b.resolved);
+		f.whole(lx, it.own, inherited, it.owner_set, h, o);
+		it.what = o.what;
+		it.has_ttl = o.has_ttl;
+		it.inherits = o.inherits;
+		it.ttl = o.ttl;
+		if (o.what == outcome::problem) {
+			it.text = batch::append(b.out, f.reason());
+		} else if (o.what == outcome::signature) {
+			if (b.results_used == b.results.size())
+				b.results.emplace_back();
+			it.result = static_cast<std::uint32_t>(b.results_used);
+			result &r = b.results[b.results_used++];
+			r.s = o.s;
+			r.signer = batch::append(b.out, o.s.signer);
+			r.owner = b.keep_out(o.s.owner, b.resolved);
 		}
 	}
 }
@@ -1282,20 +1311,21 @@ void pipeline::report(batch &b)
 		item &it = b.items[i];
 		switch (it.kind) {
 		case item::record:
-			if (it.o.has_ttl)
-				ttls_.back() = {true, it.o.ttl};
-			if (it.o.what == outcome::problem) {
+			if (it.has_ttl)
+				ttls_.back() = {true, it.ttl};
+			if (it.what == outcome::problem) {
 				out_.error(problem{it.file,
 						   it.line,
 						   {b.out.data() + it.text.at, it.text.len},
 						   false});
-			} else if (it.o.what == outcome::signature) {
-				sig &s = it.o.s;
+			} else if (it.what == outcome::signature) {
+				result &r = b.results[it.result];
+				sig &s = r.s;
 				s.file = it.file;
 				s.line = it.line;
-				s.owner = {b.out.data() + it.resolved.at, it.resolved.len};
-				s.signer = {b.out.data() + it.signer.at, it.signer.len};
-				if (it.o.inherits)
+				s.owner = {b.out.data() + r.owner.at, r.owner.len};
+				s.signer = {b.out.data() + r.signer.at, r.signer.len};
+				if (it.inherits)
 					s.ttl = ttls_.back().set ? ttls_.back().ttl : 0;
 				out_.signature(s);
 			}
@@ -1359,9 +1389,9 @@ void defer(pipeline &p, const char *s, const char *e, bool own, const context &c
 	if (!cx.owner_at)
 		it.owner = b.keep({cx.owner_raw, cx.owner_raw_len}, b.owner, cx.owner_gen);
 	it.owner_origin = b.keep(cx.owner_origin.view(), b.owner_origin, cx.owner_origin_gen);
-	it.owner_wire = cx.owner_origin.wire;
+	it.owner_wire = static_cast<std::uint16_t>(cx.owner_origin.wire);
 	it.origin = b.keep(cx.origin.view(), b.origin, cx.origin_gen);
-	it.origin_wire = cx.origin.wire;
+	it.origin_wire = static_cast<std::uint16_t>(cx.origin.wire);
 	it.has_default_ttl = cx.has_default_ttl;
 	it.default_ttl = cx.default_ttl;
 	p.added();
@@ -1378,8 +1408,7 @@ void scanner::report(std::string_view file, std::uint64_t line, std::string_view
 	it.file = file;
 	it.line = line;
 	it.fatal = fatal;
-	slot none;
-	it.text = batch::keep(b.text, reason, none);
+	it.text = batch::append(b.text, reason);
 	pipe_->added();
 }
 
