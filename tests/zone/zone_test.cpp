@@ -28,6 +28,7 @@ public:
 	std::vector<std::string> log;
 	std::vector<zone::sig> sigs;
 	std::vector<zone::problem> problems;
+	std::vector<std::string> problem_files;
 	std::uint64_t done = 0, total = 0;
 
 	void signature(const zone::sig &s) override
@@ -47,7 +48,7 @@ public:
 		agree(s.expiration_text, s.expiration);
 		agree(s.inception_text, s.inception);
 		sigs.push_back(s);
-		sigs.back().owner = sigs.back().signer = {}; // not valid after the call
+		sigs.back().owner = sigs.back().signer = sigs.back().file = {}; // not valid after
 		sigs.back().expiration_text = sigs.back().inception_text = {};
 	}
 	void error(const zone::problem &p) override
@@ -55,7 +56,8 @@ public:
 		log.push_back("error " + std::to_string(p.line) + ": " + std::string(p.reason) +
 			      (p.fatal ? " (fatal)" : ""));
 		problems.push_back(p);
-		problems.back().reason = {};
+		problems.back().reason = problems.back().file = {}; // not valid after the call
+		problem_files.emplace_back(p.file);
 	}
 	void progress(std::uint64_t d, std::uint64_t t) override
 	{
@@ -569,7 +571,7 @@ TEST_F(Files, FailsWholeOnAnUnreadableInput)
 	EXPECT_EQ(c.log, std::vector<std::string>{
 				 "error 0: cannot open: No such file or directory (fatal)"});
 	ASSERT_EQ(c.problems.size(), 1u);
-	EXPECT_EQ(c.problems[0].file, dir + "/absent.zone");
+	EXPECT_EQ(c.problem_files[0], dir + "/absent.zone");
 	collect d;
 	EXPECT_FALSE(zone::scan(dir, {}, d));
 	EXPECT_EQ(d.log, std::vector<std::string>{"error 0: read error: Is a directory (fatal)"});
