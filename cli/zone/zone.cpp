@@ -770,7 +770,7 @@ struct context {
 		owner_origin.len = origin.len;
 		owner_origin.wire = origin.wire;
 		owner_gen++;
-		owner_origin_gen = origin_gen;
+		owner_origin_gen = origin_gen + 1; // 0 is the empty name before any owner
 	}
 	void keep_owner()
 	{
@@ -795,7 +795,7 @@ struct context {
 		owner_origin.len = origin.len;
 		owner_origin.wire = origin.wire;
 		owner_gen++;
-		owner_origin_gen = origin_gen;
+		owner_origin_gen = origin_gen + 1; // 0 is the empty name before any owner
 	}
 };
 

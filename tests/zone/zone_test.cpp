@@ -234,6 +234,8 @@ TEST(Zone, ReadsEachPieceOfSyntax)
 	o.origin = "example.org.";
 	EXPECT_EQ(scan_text("www 300 RRSIG " + rdata + "\n", o),
 		  std::vector<std::string>{"1 www.example.org. 300 " + read_as});
+	EXPECT_EQ(scan_text("www 300 A 192.0.2.1\n\t300 RRSIG " + rdata + "\n", o),
+		  std::vector<std::string>{"2 www.example.org. 300 " + read_as});
 	EXPECT_EQ(scan_text("a.example. 300 IN RRSIG A 13 2 3600 20270101000000 20261201000000 "
 			    "12345 example. YWJj ZA==\n"),
 		  std::vector<std::string>{"1 a.example. 300 " + read_as});
