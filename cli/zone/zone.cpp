@@ -2088,12 +2088,15 @@ void initial(context &cx, const options &opt, sink &out, std::string_view shown)
 }
 
 // Parser threads beside the reader and the caller: none for a small machine or when asked.
-int parsers(const options &opt)
+// A small input (its size known) is read before threads would have started.
+int parsers(const options &opt, std::uint64_t size)
 {
 	if (opt.threads == 1)
 		return 0;
 	if (opt.threads > 1)
 		return opt.threads - 1;
+	if (size && size < 4 * default_buffer)
+		return 0;
 	unsigned n = std::thread::hardware_concurrency();
 	return n >= 3 ? static_cast<int>(std::min(4u, n - 2)) : 0;
 }
@@ -2103,7 +2106,7 @@ int parsers(const options &opt)
 template <typename F>
 bool scan_top(scanner &sc, source &src, context &cx, const options &opt, sink &out, F ready)
 {
-	int n = parsers(opt);
+	int n = parsers(opt, src.total);
 	if (n == 0) {
 		ready();
 		return sc.run(src, cx, 0);

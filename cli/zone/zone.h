@@ -56,8 +56,9 @@ struct options {
 	std::string_view origin = {}; // initial $ORIGIN, absolute; empty: "." (root)
 	// Read buffer in bytes; 0: the default (1 MiB). Tests use tiny ones.
 	std::size_t buffer_size = 0;
-	// Threads: 1 scans on the calling thread alone; 0 lets the scanner parse signatures on a
-	// few threads of its own. The sink is called only from the calling thread, in input order.
+	// Threads: 1 scans on the calling thread alone; n > 1 reads on a thread of the scanner's
+	// own and parses on n - 1 more; 0 chooses (a few for large inputs, none for small ones).
+	// The sink is called only from the calling thread, in input order, in every case.
 	int threads = 0;
 };
 

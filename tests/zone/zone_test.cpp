@@ -446,6 +446,7 @@ protected:
 				      bool ok = true)
 	{
 		collect c, alone;
+		opt.threads = 3;
 		EXPECT_EQ(zone::scan(path, opt, c), ok);
 		opt.threads = 1;
 		EXPECT_EQ(zone::scan(path, opt, alone), ok);
