@@ -2,7 +2,9 @@
 // Zone text as signers, zone transfers and query tools write it (RFC 1035 section 5.1), read in
 // large blocks.  Each record is delimited by a scan that stops only at the bytes that change its
 // shape (newline, parentheses, quote, backslash, semicolon); only signature records are then
-// taken apart field by field, everything else is skipped after its type.
+// taken apart field by field, everything else is skipped after its type.  On a large input the
+// delimiting runs on a thread of its own and the records are parsed on a few more, in batches
+// reported through the sink in input order from the calling thread (see pipeline).
 
 #include "zone.h"
 
