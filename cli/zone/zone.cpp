@@ -317,9 +317,9 @@ const char *record_end(shape &s, const char *p, const char *e)
 }
 
 struct token {
-	const char *s;
-	std::size_t n;
-	bool quoted;
+	const char *s = nullptr;
+	std::size_t n = 0;
+	bool quoted = false;
 	std::string_view text() const { return {s, n}; }
 };
 
