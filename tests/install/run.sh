@@ -19,17 +19,18 @@ step() {
 
 for kind in static shared; do
 	# The shared one in a multiarch library directory, one level deeper below the prefix.
-	if [ $kind = shared ]; then shared=ON libdir=lib/x86_64-linux-gnu; else shared=OFF libdir=lib; fi
+	# The tool is installed once, with the static library.
+	if [ $kind = shared ]; then shared=ON libdir=lib/x86_64-linux-gnu tool=OFF; else shared=OFF libdir=lib tool=ON; fi
 	prefix=$work/$kind/prefix
 	out=$work/$kind
 	mkdir -p "$out"
 
 	step "$kind: build and install"
 	"$cmake" -S "$src" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=$shared \
-		-DNSDATE_BUILD_TESTS=OFF -DNSDATE_BUILD_EXAMPLES=OFF \
-		-DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=$libdir \
+		-DNSDATE_BUILD_TESTS=OFF -DNSDATE_BUILD_EXAMPLES=OFF -DNSDATE_BUILD_BENCH=OFF \
+		-DNSDATE_BUILD_TOOL=$tool -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=$libdir \
 		-DCMAKE_CXX_COMPILER="$cxx" >"$out/configure.log"
-	"$cmake" --build "$out/build" >"$out/build.log"
+	"$cmake" --build "$out/build" --parallel 2 >"$out/build.log"
 	"$cmake" --install "$out/build" >"$out/install.log"
 	for header in ns_date.h nsdate.h nsdate.hpp nsdate_version.h; do
 		test -f "$prefix/include/$header"
@@ -38,6 +39,10 @@ for kind in static shared; do
 	test -f "$prefix/$libdir/cmake/nsdate/nsdateConfig.cmake"
 	test -f "$prefix/share/man/man3/__ns_datetosecs.3"
 	test -L "$prefix/share/man/man3/nsdate_parse.3"
+	if [ $tool = ON ]; then
+		"$prefix/bin/nsdate" --version
+		test -f "$prefix/share/man/man1/nsdate.1"
+	fi
 	if [ $kind = shared ]; then lib=$prefix/$libdir/libnsdate.so; else lib=$prefix/$libdir/libnsdate.a; fi
 	sh "$src/tests/check_symbols.sh" "$nm" "$lib"
 
