@@ -931,11 +931,13 @@ bool fields::fail(const char *fmt, ...)
 
 // ---- Parsing signatures on other threads -----------------------------------------------------
 //
-// One thread reads the input, delimits its records and follows owners, $ORIGIN, $TTL and
-// $INCLUDE; the rdata of each signature record goes in a batch, with what it needs of the
-// context, to parser threads; the calling thread reports the batches through the sink in the
-// order of the input.  A batch keeps the block of input its records point into alive; blocks
-// and batches are reused, and only so many are in flight, so memory stays bounded.
+// One thread reads the input, delimits its records, follows $ORIGIN, $TTL and $INCLUDE and which
+// record last wrote an owner; each record goes in a batch, with what it needs of that context,
+// to parser threads, which read its owner, TTL, class and type and take signatures apart; the
+// calling thread reports the batches through the sink in the order of the input, settling the
+// TTL a record inherits from the one written before it.  A batch keeps the block of input its
+// records point into alive; blocks and batches are reused, and only so many are in flight, so
+// memory stays bounded.
 
 // Where a string is in a batch's text (batches are far smaller than 4 GiB).
 struct span {
