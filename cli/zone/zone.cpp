@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -931,11 +932,13 @@ bool fields::fail(const char *fmt, ...)
 
 // ---- Parsing signatures on other threads -----------------------------------------------------
 //
-// One thread reads the input, delimits its records and follows owners, $ORIGIN, $TTL and
-// $INCLUDE; the rdata of each signature record goes in a batch, with what it needs of the
-// context, to parser threads; the calling thread reports the batches through the sink in the
-// order of the input.  A batch keeps the block of input its records point into alive; blocks
-// and batches are reused, and only so many are in flight, so memory stays bounded.
+// One thread reads the input, delimits its records, follows $ORIGIN, $TTL and $INCLUDE and which
+// record last wrote an owner; each record goes in a batch, with what it needs of that context,
+// to parser threads, which read its owner, TTL, class and type and take signatures apart; the
+// calling thread reports the batches through the sink in the order of the input, settling the
+// TTL a record inherits from the one written before it.  A batch keeps the block of input its
+// records point into alive; blocks and batches are reused, and only so many are in flight, so
+// memory stays bounded.
 
 // Where a string is in a batch's text (batches are far smaller than 4 GiB).
 struct span {
@@ -1082,6 +1085,7 @@ private:
 	};
 	std::vector<last_ttl> ttls_{last_ttl{false, 0}};
 
+	void stop();
 	void parse_loop();
 	static void parse(batch &b, fields &f);
 	void report(batch &b);
@@ -1137,11 +1141,16 @@ pipeline::pipeline(sink &out, int parsers) : out_(out)
 {
 	limit_ = static_cast<std::size_t>(parsers) * 2 + 2;
 	cur_ = fresh();
-	for (int i = 0; i < parsers; i++)
-		threads_.emplace_back([this] { parse_loop(); });
+	try {
+		for (int i = 0; i < parsers; i++)
+			threads_.emplace_back([this] { parse_loop(); });
+	} catch (...) {
+		stop(); // the threads that did start
+		throw;
+	}
 }
 
-pipeline::~pipeline()
+void pipeline::stop()
 {
 	{
 		std::lock_guard<std::mutex> lock(m_);
@@ -1150,6 +1159,13 @@ pipeline::~pipeline()
 	work_.notify_all();
 	for (auto &t : threads_)
 		t.join();
+	threads_.clear();
+	cur_->reset(); // its block goes back to blocks_ while that still exists
+}
+
+pipeline::~pipeline()
+{
+	stop();
 }
 
 std::unique_ptr<batch> pipeline::fresh()
@@ -2114,18 +2130,29 @@ bool scan_top(scanner &sc, source &src, context &cx, const options &opt, sink &o
 		return sc.run(src, cx, 0);
 	}
 	bool ok = true;
-	{
+	try {
 		pipeline pipe(out, n);
 		sc.use(&pipe);
 		ready();
 		pipe.open(src.blk);
-		std::thread reader([&] {
-			ok = sc.run(src, cx, 0);
-			pipe.finish();
-		});
+		std::thread reader;
+		try {
+			reader = std::thread([&] {
+				ok = sc.run(src, cx, 0);
+				pipe.finish();
+			});
+		} catch (...) {
+			src.blk.reset(); // blocks go back to the pipeline before it goes
+			throw;
+		}
 		pipe.deliver();
 		reader.join();
-		src.blk.reset(); // blocks go back to the pipeline before it goes
+		src.blk.reset();
+	} catch (const std::system_error &) {
+		// No threads to be had: nothing is read or reported yet, so start again alone.
+		sc.use(nullptr);
+		ready();
+		return sc.run(src, cx, 0);
 	}
 	sc.use(nullptr);
 	return ok;
