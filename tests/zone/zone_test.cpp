@@ -211,7 +211,7 @@ TEST(Zone, ReadsEachPieceOfSyntax)
 		 "20261201000000 12345 caf\xc3\xa9\\\x01 c2lnbmF0dXJl\n",
 		 {"1 a\\.b\\065\\032c\\(.example. 300 RRSIG A 13 2 3600 1798761600 1796083200 "
 		  "12345 caf\\195\\169\\001."}},
-		{"dig-style answer",
+		{"query-tool answer",
 		 "\n; <<>> query tool <<>> +dnssec example. SOA\n;; global options: +cmd\n"
 		 ";; Got answer:\n;; ->>HEADER<<- opcode: QUERY, status: NOERROR, id: 4242\n"
 		 ";; QUESTION SECTION:\n;example.\t\t\tIN\tSOA\n\n;; ANSWER SECTION:\n"
