@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	static const std::size_t sizes[] = {1, 2, 3, 5, 8, 13, 64, 4096};
 	zone::options opt;
 	opt.buffer_size = sizes[data[0] % (sizeof sizes / sizeof sizes[0])];
-	if (data[0] & 0x80)
+	if ((data[0] & 0x80) != 0)
 		opt.origin = "example.";
 	// An exact copy, so that a read past the end is caught by the sanitizers.
 	std::vector<char> text(data + 1, data + size);

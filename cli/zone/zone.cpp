@@ -127,6 +127,15 @@ bool same_word(std::string_view t, std::string_view word)
 	return true;
 }
 
+#if defined(__SSE2__)
+// The sixteen bytes at p, wherever p points: the load is unaligned.
+__m128i load16(const char *p)
+{
+	// NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the intrinsic's own type
+	return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+#endif
+
 // The first byte in [p, e) that can change the shape of a record, or e.
 const char *find_special(const char *p, const char *e)
 {
@@ -139,13 +148,13 @@ const char *find_special(const char *p, const char *e)
 	const __m128i qu = _mm_set1_epi8('"');
 	const __m128i bs = _mm_set1_epi8('\\');
 	while (e - p >= 16) {
-		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i v = load16(p);
 		__m128i m = _mm_or_si128(
 			_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, op)),
 				     _mm_or_si128(_mm_cmpeq_epi8(v, cl), _mm_cmpeq_epi8(v, sc))),
 			_mm_or_si128(_mm_cmpeq_epi8(v, qu), _mm_cmpeq_epi8(v, bs)));
 		unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
-		if (bits)
+		if (bits != 0)
 			return p + __builtin_ctz(bits);
 		p += 16;
 	}
@@ -176,12 +185,12 @@ const char *token_end(const char *p, const char *e)
 	// Tokens are short, and a byte loop pays a mispredicted branch at the end of each one.
 	const __m128i sc = _mm_set1_epi8(';'), qu = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\');
 	while (e - p >= 16) {
-		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i v = load16(p);
 		__m128i m =
 			_mm_or_si128(_mm_or_si128(spaces(v), _mm_cmpeq_epi8(v, sc)),
 				     _mm_or_si128(_mm_cmpeq_epi8(v, qu), _mm_cmpeq_epi8(v, bs)));
 		unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
-		if (bits)
+		if (bits != 0)
 			return p + __builtin_ctz(bits);
 		p += 16;
 	}
@@ -196,9 +205,9 @@ const char *space_end(const char *p, const char *e)
 {
 #if defined(__SSE2__)
 	while (e - p >= 16) {
-		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i v = load16(p);
 		unsigned bits = ~static_cast<unsigned>(_mm_movemask_epi8(spaces(v))) & 0xffffu;
-		if (bits)
+		if (bits != 0)
 			return p + __builtin_ctz(bits);
 		p += 16;
 	}
@@ -220,13 +229,13 @@ const char *skip_base64(const char *p, const char *e)
 	const __m128i slash = _mm_set1_epi8('/' - 1), nine = _mm_set1_epi8('9' + 1);
 	const __m128i plus = _mm_set1_epi8('+');
 	while (e - p >= 16) {
-		__m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i v = load16(p);
 		__m128i l = _mm_or_si128(v, lower); // A-Z to a-z, and nothing else into a-z
 		__m128i letter = _mm_and_si128(_mm_cmpgt_epi8(l, a), _mm_cmplt_epi8(l, z));
 		__m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, slash), _mm_cmplt_epi8(v, nine));
 		__m128i ok = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, plus));
 		unsigned bad = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xffffu;
-		if (bad)
+		if (bad != 0)
 			return p + __builtin_ctz(bad);
 		p += 16;
 	}
@@ -260,9 +269,9 @@ const char *record_end(shape &s, const char *p, const char *e)
 			continue;
 		}
 		if (s.comment) {
-			auto q = static_cast<const char *>(
+			const auto *q = static_cast<const char *>(
 				std::memchr(p, '\n', static_cast<std::size_t>(e - p)));
-			if (!q)
+			if (q == nullptr)
 				return nullptr;
 			s.comment = false;
 			p = q;
@@ -298,7 +307,7 @@ const char *record_end(shape &s, const char *p, const char *e)
 			s.depth++;
 			break;
 		case ')':
-			if (s.depth)
+			if (s.depth != 0)
 				s.depth--;
 			else
 				s.stray_close = true;
@@ -336,9 +345,9 @@ struct lexer {
 			p = space_end(p, e);
 			if (p == e || *p != ';')
 				return p != e;
-			auto q = static_cast<const char *>(
+			const auto *q = static_cast<const char *>(
 				std::memchr(p, '\n', static_cast<std::size_t>(e - p)));
-			p = q ? q : e;
+			p = q != nullptr ? q : e;
 		}
 	}
 
@@ -501,7 +510,7 @@ bool all_digits(std::string_view t)
 long type_number(std::string_view t)
 {
 	if (t.size() > 4 && same_word(t.substr(0, 4), "TYPE") && all_digits(t.substr(4))) {
-		std::uint32_t n;
+		std::uint32_t n = 0;
 		return decimal(t.substr(4), 65535, n) ? static_cast<long>(n) : -1;
 	}
 	if (t.empty() || t.size() > longest_type)
@@ -534,7 +543,7 @@ long class_number(std::string_view t)
 			return 4;
 		return -1;
 	}
-	std::uint32_t n;
+	std::uint32_t n = 0;
 	if (t.size() > 5 && same_word(t.substr(0, 5), "CLASS") && decimal(t.substr(5), 65535, n))
 		return static_cast<long>(n);
 	return -1;
@@ -543,7 +552,7 @@ long class_number(std::string_view t)
 // A TTL: decimal seconds, or counts with units s, m, h, d, w ("1h30m"), at most 2^32-1.
 bool ttl_value(std::string_view t, std::uint32_t &ttl)
 {
-	std::uint32_t n;
+	std::uint32_t n = 0;
 	if (decimal(t, 0xffffffffu, n)) {
 		ttl = n;
 		return true;
@@ -598,7 +607,7 @@ std::size_t excerpt(std::string_view t, char *out)
 		std::size_t w = c >= 0x20 && c < 0x7f ? 1 : 4;
 		bool last = i + 1 == t.size();
 		if (n + w > excerpt_max - (last ? 0 : 3)) {
-			std::memcpy(out + n, "...", 3);
+			out[n] = out[n + 1] = out[n + 2] = '.';
 			return n + 3;
 		}
 		if (w == 1)
@@ -611,6 +620,7 @@ std::size_t excerpt(std::string_view t, char *out)
 }
 
 // A presentation-form name, made absolute.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): text is read only up to len, set with it
 struct name {
 	char text[name_cap];
 	std::size_t len = 0;
@@ -731,7 +741,7 @@ const char *wire_name(const unsigned char *d, std::size_t n, name &out, std::siz
 				len += 4;
 				continue;
 			}
-			if (std::strchr(".\\\"();@$", c))
+			if (std::strchr(".\\\"();@$", c) != nullptr)
 				out.text[len++] = '\\';
 			out.text[len++] = static_cast<char>(c);
 		}
@@ -747,6 +757,7 @@ const char *wire_name(const unsigned char *d, std::size_t n, name &out, std::siz
 }
 
 // What a file's records inherit from the ones before; an $INCLUDE works on a copy.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): owner_raw is read only to owner_raw_len
 struct context {
 	name origin;
 	char owner_raw[name_cap]; // the last owner, as written
@@ -777,7 +788,7 @@ struct context {
 	}
 	void keep_owner()
 	{
-		if (!owner_at)
+		if (owner_at == nullptr)
 			return;
 		lexer lx{owner_at, owner_end};
 		token t;
@@ -815,10 +826,10 @@ struct header {
 
 // What a record came to.
 struct outcome {
-	enum : unsigned char { nothing, problem, signature } what;
-	bool has_ttl;  // written on the record: later records may inherit it
-	bool inherits; // its TTL is the last one written before it, not yet known
-	std::uint32_t ttl;
+	enum : unsigned char { nothing, problem, signature } what = nothing;
+	bool has_ttl = false;  // written on the record: later records may inherit it
+	bool inherits = false; // its TTL is the last one written before it, not yet known
+	std::uint32_t ttl = 0;
 	sig s;
 };
 
@@ -856,6 +867,7 @@ struct file_id {
 
 // Takes the rdata of one signature record apart; it keeps its own buffers, so that parsers on
 // several threads never share one.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers, each written before it is read
 class fields {
 public:
 	// The fields after the type, in presentation form or (generic) as \\# <length> <hex>:
@@ -890,7 +902,7 @@ private:
 
 	bool same_signer(std::string_view raw, const name &origin) const
 	{
-		return signer_raw_len_ && raw.size() == signer_raw_len_ &&
+		return signer_raw_len_ != 0 && raw.size() == signer_raw_len_ &&
 		       origin.len == signer_origin_.len &&
 		       std::memcmp(raw.data(), signer_raw_, raw.size()) == 0 &&
 		       std::memcmp(origin.text, signer_origin_.text, origin.len) == 0;
@@ -920,6 +932,7 @@ private:
 	fail(const char *fmt, ...);
 };
 
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf-checked by its format attribute, into reason_
 bool fields::fail(const char *fmt, ...)
 {
 	va_list ap;
@@ -942,7 +955,7 @@ bool fields::fail(const char *fmt, ...)
 
 // Where a string is in a batch's text (batches are far smaller than 4 GiB).
 struct span {
-	std::uint32_t at, len;
+	std::uint32_t at = 0, len = 0;
 };
 
 // The last copy of a context's string in a batch, and the count of changes it was copied at.
@@ -954,23 +967,24 @@ struct slot {
 
 // One record or report in a batch: small, since every record of the input becomes one.
 struct item {
-	enum : unsigned char { record, problem, progress, push, pop } kind;
-	bool fatal;           // of a problem
-	bool own;             // the record has an owner of its own
-	bool owner_set;       // some record before it had one
-	bool has_default_ttl; // $TTL
-	unsigned char what;   // outcome::what, once parsed
-	bool has_ttl, inherits;
-	std::uint16_t owner_wire, origin_wire;
-	std::uint32_t default_ttl, ttl;
-	std::uint32_t result; // index of the parsed signature
-	std::uint64_t line;
+	enum : unsigned char { record, problem, progress, push, pop } kind = record;
+	bool fatal = false;           // of a problem
+	bool own = false;             // the record has an owner of its own
+	bool owner_set = false;       // some record before it had one
+	bool has_default_ttl = false; // $TTL
+	unsigned char what = 0;       // outcome::what, once parsed
+	bool has_ttl = false, inherits = false;
+	std::uint16_t owner_wire = 0, origin_wire = 0;
+	std::uint32_t default_ttl = 0, ttl = 0;
+	std::uint32_t result = 0; // index of the parsed signature
+	std::uint64_t line = 0;
 	std::string_view file;
-	const char *rdata, *end;          // the record, in the block
-	const char *owner_at, *owner_end; // the record that wrote its owner, in the block
-	span owner, owner_origin, origin; // in the batch's text
-	span text;                        // a reason, in text (a problem) or out (a record)
-	std::uint64_t done, total;        // of progress
+	// In the block: the record, and the record that wrote its owner.
+	const char *rdata = nullptr, *end = nullptr;
+	const char *owner_at = nullptr, *owner_end = nullptr;
+	span owner, owner_origin, origin;  // in the batch's text
+	span text;                         // a reason, in text (a problem) or out (a record)
+	std::uint64_t done = 0, total = 0; // of progress
 };
 
 // A parsed signature, and its names in the batch's out.
@@ -1097,6 +1111,7 @@ void defer(pipeline &p, const char *s, const char *e, bool own, const context &c
 
 class scanner {
 public:
+	// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers written before each read
 	scanner(const options &opt, sink &out) : opt_(opt), out_(out) {}
 	bool run(source &src, context &cx, int depth);
 	void start(context &cx, source &src);
@@ -1294,7 +1309,7 @@ void pipeline::parse(batch &b, fields &f)
 			origin.wire = it.origin_wire;
 		}
 		std::string_view inherited;
-		if (it.owner_at) {
+		if (it.owner_at != nullptr) {
 			lexer w{it.owner_at, it.owner_end};
 			token t;
 			w.next(t);
@@ -1404,7 +1419,7 @@ void defer(pipeline &p, const char *s, const char *e, bool own, const context &c
 	it.owner_set = cx.owner_set;
 	it.owner_at = cx.owner_at;
 	it.owner_end = cx.owner_end;
-	if (!cx.owner_at)
+	if (cx.owner_at == nullptr)
 		it.owner = b.keep({cx.owner_raw, cx.owner_raw_len}, b.owner, cx.owner_gen);
 	it.owner_origin = b.keep(cx.owner_origin.view(), b.owner_origin, cx.owner_origin_gen);
 	it.owner_wire = static_cast<std::uint16_t>(cx.owner_origin.wire);
@@ -1417,7 +1432,7 @@ void defer(pipeline &p, const char *s, const char *e, bool own, const context &c
 
 void scanner::report(std::string_view file, std::uint64_t line, std::string_view reason, bool fatal)
 {
-	if (!pipe_) {
+	if (pipe_ == nullptr) {
 		out_.error(problem{file, line, reason, fatal});
 		return;
 	}
@@ -1432,7 +1447,7 @@ void scanner::report(std::string_view file, std::uint64_t line, std::string_view
 
 void scanner::progress(std::uint64_t done, std::uint64_t total)
 {
-	if (!pipe_) {
+	if (pipe_ == nullptr) {
 		out_.progress(done, total);
 		return;
 	}
@@ -1442,6 +1457,7 @@ void scanner::progress(std::uint64_t done, std::uint64_t total)
 	pipe_->added();
 }
 
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf-checked by its format attribute, into reason_
 void scanner::fail(const char *fmt, ...)
 {
 	va_list ap;
@@ -1465,11 +1481,11 @@ bool scanner::refill(source &src, context &cx)
 {
 	std::size_t keep = src.len - src.pos;
 	std::size_t cap = src.cap - keep < src.chunk / 2 + 1 ? src.cap * 2 : src.cap;
-	if (pipe_) {
+	if (pipe_ != nullptr) {
 		// The reports of this block may not be out yet: go on in another.
 		cx.keep_owner();
 		std::shared_ptr<block> next = pipe_->get_block(cap);
-		if (keep)
+		if (keep != 0)
 			std::memcpy(next->data.get(), src.data + src.pos, keep);
 		pipe_->close();
 		pipe_->open(next);
@@ -1480,7 +1496,7 @@ bool scanner::refill(source &src, context &cx)
 		bigger->cap = cap;
 		std::memcpy(bigger->data.get(), src.data + src.pos, keep);
 		src.blk = std::move(bigger);
-	} else if (src.pos) {
+	} else if (src.pos != 0) {
 		std::memmove(src.blk->data.get(), src.blk->data.get() + src.pos, keep);
 	}
 	src.cap = src.blk->cap;
@@ -1489,7 +1505,7 @@ bool scanner::refill(source &src, context &cx)
 	src.data = src.blk->data.get();
 	if (src.from_memory) {
 		std::size_t n = std::min(src.cap - src.len, src.feed.size());
-		if (n)
+		if (n != 0)
 			std::memcpy(src.blk->data.get() + src.len, src.feed.data(), n);
 		src.feed.remove_prefix(n);
 		src.len += n;
@@ -1522,8 +1538,8 @@ bool scanner::run(source &src, context &cx, int depth)
 	for (;;) {
 		const char *d = src.data;
 		const char *end = record_end(sh, d + scanned, d + src.len);
-		if (end || src.eof) {
-			if (!end) // the last record, without its newline
+		if (end != nullptr || src.eof) {
+			if (end == nullptr) // the last record, without its newline
 				end = d + src.len;
 			auto stop = static_cast<std::size_t>(end - d);
 			src_ = &src;
@@ -1569,7 +1585,7 @@ void scanner::unit(context &cx, const char *s, const char *e, const shape &sh, b
 		fail("quoted string not closed on its line");
 		return;
 	}
-	if (at_end && sh.depth) {
+	if (at_end && sh.depth != 0) {
 		fail("'(' not closed before the end of the file");
 		return;
 	}
@@ -1586,7 +1602,7 @@ void scanner::record(context &cx, const char *s, const char *e)
 	lexer lx{s, e};
 	unsigned char first = class_of(*s);
 	bool has_owner = first == c_word || first == c_backslash || first == c_quote;
-	if (pipe_) {
+	if (pipe_ != nullptr) {
 		// The reader only follows which record wrote the owner; a quoted one is an error
 		// there, and changes nothing.
 		defer(*pipe_, s, e, has_owner, cx, src_->shown, line_);
@@ -1780,7 +1796,7 @@ bool fields::signature(lexer &lx, const name &origin, sig &s)
 		return fail("type covered: unknown type '%s'", quoted(f[0].text()));
 	}
 	s.covered = static_cast<std::uint16_t>(covered);
-	std::uint32_t v;
+	std::uint32_t v = 0;
 	if (!need(lx, f[1], "algorithm"))
 		return false;
 	if (!f[1].quoted && decimal(f[1].text(), 255, v)) {
@@ -1792,7 +1808,7 @@ bool fields::signature(lexer &lx, const name &origin, sig &s)
 		for (const mnemonic &a : algorithms)
 			if (!f[1].quoted && same_word(f[1].text(), a.name))
 				m = &a;
-		if (!m) {
+		if (m == nullptr) {
 			return fail("algorithm: unknown mnemonic '%s'", quoted(f[1].text()));
 		}
 		s.algorithm = static_cast<std::uint8_t>(m->number);
@@ -1834,7 +1850,7 @@ bool fields::signature(lexer &lx, const name &origin, sig &s)
 		if (*q != '"') {
 			q = skip_base64(q, lx.e);
 			digits += static_cast<std::size_t>(q - start);
-			if (pad && q != start)
+			if (pad != 0 && q != start)
 				q = start; // digits after the padding: reported below
 			while (q < lx.e && *q == '=') {
 				pad++;
@@ -1848,7 +1864,7 @@ bool fields::signature(lexer &lx, const name &origin, sig &s)
 			whole.next(b);
 			if (b.quoted)
 				return fail("signature: quoted string \"%s\"", quoted(b.text()));
-			if (pad && b64.of[static_cast<unsigned char>(*q)] < 64)
+			if (pad != 0 && b64.of[static_cast<unsigned char>(*q)] < 64)
 				return fail("signature: base64 after its '=' padding in '%s'",
 					    quoted(b.text()));
 			return fail("signature: not base64 in '%s'", quoted(b.text()));
@@ -1875,7 +1891,7 @@ bool fields::signature(lexer &lx, const name &origin, sig &s)
 bool fields::generic(lexer &lx, sig &s)
 {
 	token t;
-	std::uint32_t size;
+	std::uint32_t size = 0;
 	if (!lx.next(t)) {
 		return fail("generic data: missing length after \\#");
 	}
@@ -1959,7 +1975,7 @@ void scanner::directive(context &cx, lexer &lx, int depth)
 			return;
 		}
 		if (!origin) {
-			std::uint32_t v;
+			std::uint32_t v = 0;
 			if (a.quoted || !ttl_value(a.text(), v)) {
 				fail("$TTL: bad TTL '%s'", quoted(a.text()));
 				return;
@@ -1970,7 +1986,7 @@ void scanner::directive(context &cx, lexer &lx, int depth)
 		}
 		name next;
 		const char *why = a.quoted ? "quoted string" : make_name(a.text(), cx.origin, next);
-		if (why) {
+		if (why != nullptr) {
 			fail("$ORIGIN: %s in '%s'", why, quoted(a.text()));
 			return;
 		}
@@ -2011,7 +2027,7 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 	if (lx.next(o)) {
 		name next;
 		const char *why = o.quoted ? "quoted string" : make_name(o.text(), cx.origin, next);
-		if (why) {
+		if (why != nullptr) {
 			fail("$INCLUDE origin: %s in '%s'", why, quoted(o.text()));
 			return;
 		}
@@ -2040,7 +2056,7 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 		fatal(src.shown, line, what, err);
 		return;
 	}
-	struct stat st;
+	struct stat st = {};
 	if (::fstat(inc.fd, &st) == 0) {
 		for (const file_id &id : chain_) {
 			if (id.dev == st.st_dev && id.ino == st.st_ino) {
@@ -2053,14 +2069,14 @@ void scanner::include(context &cx, lexer &lx, const token &file, int depth)
 	}
 	chain_.push_back({st.st_dev, st.st_ino});
 	start(child, inc);
-	if (pipe_) {
+	if (pipe_ != nullptr) {
 		pipe_->current().add(item::push);
 		pipe_->close();
 		pipe_->open(inc.blk);
 	}
 	run(inc, child, depth + 1);
 	chain_.pop_back();
-	if (pipe_) {
+	if (pipe_ != nullptr) {
 		pipe_->close();
 		pipe_->open(src.blk);
 		pipe_->current().add(item::pop);
@@ -2079,8 +2095,8 @@ void scanner::start(context &cx, source &src)
 	src.shown = names_.back();
 	std::size_t slash = src.path.rfind('/');
 	src.dir = slash == std::string::npos ? std::string() : src.path.substr(0, slash + 1);
-	src.chunk = opt_.buffer_size ? opt_.buffer_size : default_buffer;
-	if (pipe_) {
+	src.chunk = opt_.buffer_size != 0 ? opt_.buffer_size : default_buffer;
+	if (pipe_ != nullptr) {
 		src.blk = pipe_->get_block(src.chunk);
 	} else {
 		src.blk.reset(new block);
@@ -2113,7 +2129,7 @@ int parsers(const options &opt, std::uint64_t size)
 		return 0;
 	if (opt.threads > 1)
 		return opt.threads - 1;
-	if (size && size < 4 * default_buffer)
+	if (size != 0 && size < 4 * default_buffer)
 		return 0;
 	unsigned n = std::thread::hardware_concurrency();
 	return n >= 3 ? static_cast<int>(std::min(4u, n - 2)) : 0;
@@ -2183,7 +2199,7 @@ bool scan(std::string_view path, const options &opt, sink &out)
 		}
 	}
 	initial(*cx, opt, out, src.path);
-	struct stat st;
+	struct stat st = {};
 	if (::fstat(src.fd, &st) == 0) {
 		if (S_ISREG(st.st_mode))
 			src.total = static_cast<std::uint64_t>(st.st_size);
@@ -2213,7 +2229,7 @@ bool scan_memory(std::string_view name_shown, std::string_view text, const optio
 	initial(*cx, opt, out, src.shown);
 	src.total = text.size();
 	return scan_top(*sc, src, *cx, opt, out, [&] {
-		if (opt.buffer_size) {
+		if (opt.buffer_size != 0) {
 			// Taken in pieces through a buffer of that size, as a file would be read.
 			src.feed = text;
 			sc->start(*cx, src);

@@ -9,18 +9,18 @@ namespace zone {
 // One signature record (RRSIG, type 46, or SIG, type 24). The string_views point into the
 // scanner's own buffers and are valid only during the callback.
 struct sig {
-	std::string_view file;  // the name the input was opened by ("-" is shown as "<stdin>")
-	std::uint64_t line;     // line where the record starts, from 1
-	std::string_view owner; // absolute, presentation form, trailing dot ("www.example.")
-	std::uint16_t type;     // 46 or 24
-	std::uint32_t ttl;      // the record's TTL (after $TTL / inheritance rules)
-	std::uint16_t covered;  // type covered
-	std::uint8_t algorithm;
-	std::uint8_t labels;
-	std::uint32_t original_ttl;
-	std::uint32_t expiration; // as parsed by nsdate::parse from either form
-	std::uint32_t inception;
-	std::uint16_t key_tag;
+	std::string_view file;     // the name the input was opened by ("-" is shown as "<stdin>")
+	std::uint64_t line = 0;    // line where the record starts, from 1
+	std::string_view owner;    // absolute, presentation form, trailing dot ("www.example.")
+	std::uint16_t type = 0;    // 46 or 24
+	std::uint32_t ttl = 0;     // the record's TTL (after $TTL / inheritance rules)
+	std::uint16_t covered = 0; // type covered
+	std::uint8_t algorithm = 0;
+	std::uint8_t labels = 0;
+	std::uint32_t original_ttl = 0;
+	std::uint32_t expiration = 0; // as parsed by nsdate::parse from either form
+	std::uint32_t inception = 0;
+	std::uint16_t key_tag = 0;
 	std::string_view signer; // absolute, presentation form, trailing dot
 	// The two time tokens as written (empty for the generic form, whose times are binary).
 	std::string_view expiration_text;

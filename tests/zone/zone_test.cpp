@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -104,8 +106,15 @@ std::vector<std::string> scan_text(const std::string &text, zone::options opt = 
 }
 
 // A signature record's rdata with the usual fields, and its expected reading.
-const std::string rdata = "A 13 2 3600 20270101000000 20261201000000 12345 example. c2lnbmF0dXJl";
-const std::string read_as = "RRSIG A 13 2 3600 1798761600 1796083200 12345 example.";
+std::string rdata()
+{
+	return "A 13 2 3600 20270101000000 20261201000000 12345 example. c2lnbmF0dXJl";
+}
+
+std::string read_as()
+{
+	return "RRSIG A 13 2 3600 1798761600 1796083200 12345 example.";
+}
 
 struct good_case {
 	const char *what;
@@ -117,44 +126,44 @@ TEST(Zone, ReadsEachPieceOfSyntax)
 {
 	const good_case cases[] = {
 		{"one line, absolute owner",
-		 "www.example. 300 IN RRSIG " + rdata + "\n",
-		 {"1 www.example. 300 " + read_as}},
+		 "www.example. 300 IN RRSIG " + rdata() + "\n",
+		 {"1 www.example. 300 " + read_as()}},
 		{"no newline at the end",
-		 "www.example. 300 IN RRSIG " + rdata,
-		 {"1 www.example. 300 " + read_as}},
+		 "www.example. 300 IN RRSIG " + rdata(),
+		 {"1 www.example. 300 " + read_as()}},
 		{"CR LF line ends",
-		 "a.example. 300 IN TXT \"x\"\r\nb.example. 300 IN RRSIG " + rdata + "\r\n",
-		 {"2 b.example. 300 " + read_as}},
+		 "a.example. 300 IN TXT \"x\"\r\nb.example. 300 IN RRSIG " + rdata() + "\r\n",
+		 {"2 b.example. 300 " + read_as()}},
 		{"comments, blank lines, ; inside quotes",
 		 "; zone\n\n   \t\n   ; indented comment\nt.example. 300 IN TXT \"a;b\" ; (\n"
 		 "x.example. 300 IN RRSIG " +
-			 rdata + " ; trailing ( comment\n",
-		 {"6 x.example. 300 " + read_as}},
+			 rdata() + " ; trailing ( comment\n",
+		 {"6 x.example. 300 " + read_as()}},
 		{"quoted strings with escapes and delimiters inside",
 		 "t.example. 300 IN TXT \"q \\\" ( ; )\" \"\\\\\" plain\n"
 		 "u.example. 300 IN RRSIG " +
-			 rdata + "\n",
-		 {"2 u.example. 300 " + read_as}},
+			 rdata() + "\n",
+		 {"2 u.example. 300 " + read_as()}},
 		{"parentheses over several lines with comments",
 		 "m.example. 300 IN RRSIG A 13 2 3600 ( ; first\n"
 		 "\t\t20270101000000 20261201000000 12345 example. ; ) not the end\n"
 		 "\t\tc2lu\n\t\tbmF0dXJl ) ; done\n"
 		 "n.example. 300 IN RRSIG " +
-			 rdata + "\n",
-		 {"1 m.example. 300 " + read_as, "5 n.example. 300 " + read_as}},
+			 rdata() + "\n",
+		 {"1 m.example. 300 " + read_as(), "5 n.example. 300 " + read_as()}},
 		{"parentheses anywhere in the rdata",
 		 "p.example. 300 IN RRSIG A 13 ( 2 3600 )(20270101000000\n 20261201000000)12345 "
 		 "example. ( c2ln bmF0 dXJl )\n",
-		 {"1 p.example. 300 " + read_as}},
+		 {"1 p.example. 300 " + read_as()}},
 		{"an SOA in parentheses before",
 		 "example. 300 IN SOA ns.example. host.example. (\n 1 ; serial\n 2 3 4 5 )\n"
 		 "example. 300 IN RRSIG " +
-			 rdata + "\n",
-		 {"4 example. 300 " + read_as}},
+			 rdata() + "\n",
+		 {"4 example. 300 " + read_as()}},
 		{"owner inherited by blank-led lines",
-		 "$ORIGIN example.\nwww 300 IN A 192.0.2.1\n\t300 IN RRSIG " + rdata +
-			 "\n\n ; comment\n  300 IN RRSIG " + rdata + "\n",
-		 {"3 www.example. 300 " + read_as, "6 www.example. 300 " + read_as}},
+		 "$ORIGIN example.\nwww 300 IN A 192.0.2.1\n\t300 IN RRSIG " + rdata() +
+			 "\n\n ; comment\n  300 IN RRSIG " + rdata() + "\n",
+		 {"3 www.example. 300 " + read_as(), "6 www.example. 300 " + read_as()}},
 		{"@ and relative names under $ORIGIN",
 		 "$ORIGIN example.\n@ 300 IN RRSIG A 13 1 3600 20270101000000 20261201000000 "
 		 "12345 @ c2lnbmF0dXJl\n$ORIGIN sub\nwww 300 IN RRSIG A 13 3 3600 20270101000000 "
@@ -163,21 +172,21 @@ TEST(Zone, ReadsEachPieceOfSyntax)
 		  "4 www.sub.example. 300 RRSIG A 13 3 3600 1798761600 1796083200 12345 "
 		  "sub.sub.example."}},
 		{"$TTL with units, then an explicit TTL, then $TTL again",
-		 "$TTL 1h30m\na.example. IN RRSIG " + rdata + "\nb.example. 60 IN RRSIG " + rdata +
-			 "\nc.example. IN RRSIG " + rdata + "\n$TTL 2w\nd.example. RRSIG " + rdata +
-			 "\n",
-		 {"2 a.example. 5400 " + read_as, "3 b.example. 60 " + read_as,
-		  "4 c.example. 5400 " + read_as, "6 d.example. 1209600 " + read_as}},
+		 "$TTL 1h30m\na.example. IN RRSIG " + rdata() + "\nb.example. 60 IN RRSIG " +
+			 rdata() + "\nc.example. IN RRSIG " + rdata() +
+			 "\n$TTL 2w\nd.example. RRSIG " + rdata() + "\n",
+		 {"2 a.example. 5400 " + read_as(), "3 b.example. 60 " + read_as(),
+		  "4 c.example. 5400 " + read_as(), "6 d.example. 1209600 " + read_as()}},
 		{"without $TTL the last TTL written holds",
-		 "a.example. 1d IN A 192.0.2.1\nb.example. IN RRSIG " + rdata + "\n",
-		 {"2 b.example. 86400 " + read_as}},
+		 "a.example. 1d IN A 192.0.2.1\nb.example. IN RRSIG " + rdata() + "\n",
+		 {"2 b.example. 86400 " + read_as()}},
 		{"TTL and class in either order, either left out",
-		 "a.example. IN 300 RRSIG " + rdata + "\nb.example. 300 IN RRSIG " + rdata +
-			 "\nc.example. CH RRSIG " + rdata + "\nd.example. CLASS1 7 RRSIG " + rdata +
-			 "\ne.example. 9 hs RRSIG " + rdata + "\n",
-		 {"1 a.example. 300 " + read_as, "2 b.example. 300 " + read_as,
-		  "3 c.example. 300 " + read_as, "4 d.example. 7 " + read_as,
-		  "5 e.example. 9 " + read_as}},
+		 "a.example. IN 300 RRSIG " + rdata() + "\nb.example. 300 IN RRSIG " + rdata() +
+			 "\nc.example. CH RRSIG " + rdata() + "\nd.example. CLASS1 7 RRSIG " +
+			 rdata() + "\ne.example. 9 hs RRSIG " + rdata() + "\n",
+		 {"1 a.example. 300 " + read_as(), "2 b.example. 300 " + read_as(),
+		  "3 c.example. 300 " + read_as(), "4 d.example. 7 " + read_as(),
+		  "5 e.example. 9 " + read_as()}},
 		{"any letter case, mnemonic algorithm, TYPEn covered",
 		 "a.example. 300 in rrsig aaaa ecdsap256sha256 2 3600 20270101000000 "
 		 "20261201000000 1 Example. c2lnbmF0dXJl\nB.Example. 300 IN RrSiG type65535 "
@@ -185,10 +194,10 @@ TEST(Zone, ReadsEachPieceOfSyntax)
 		 {"1 a.example. 300 RRSIG AAAA 13 2 3600 1798761600 1796083200 1 Example.",
 		  "2 B.Example. 300 RRSIG TYPE65535 254 0 0 1798761600 1796083200 65535 ."}},
 		{"TYPE46, TYPE24 and SIG with the usual presentation",
-		 "a.example. 300 IN TYPE46 " + rdata + "\nb.example. 300 IN TYPE24 " + rdata +
+		 "a.example. 300 IN TYPE46 " + rdata() + "\nb.example. 300 IN TYPE24 " + rdata() +
 			 "\nc.example. 300 IN SIG NXT 1 2 3600 20270101000000 20261201000000 "
 			 "12345 example. c2lnbmF0dXJl\n",
-		 {"1 a.example. 300 " + read_as,
+		 {"1 a.example. 300 " + read_as(),
 		  "2 b.example. 300 SIG A 13 2 3600 1798761600 1796083200 12345 example.",
 		  "3 c.example. 300 SIG NXT 1 2 3600 1798761600 1796083200 12345 example."}},
 		{"decimal times, the largest values of every field",
@@ -201,11 +210,13 @@ TEST(Zone, ReadsEachPieceOfSyntax)
 		 "076578616d706c6500 7369676e6174757265\n"
 		 "b.example. 300 IN TYPE46 \\# 29 ( 001c0803000151806b36ec806b0e0e00ffff\n"
 		 "03612E6202007800736967 )\n",
-		 {"1 a.example. 300 " + read_as, "2 b.example. 300 RRSIG AAAA 8 3 86400 1798761600 "
-						 "1796083200 65535 a\\.b.\\000x."}},
+		 {"1 a.example. 300 " + read_as(),
+		  "2 b.example. 300 RRSIG AAAA 8 3 86400 1798761600 "
+		  "1796083200 65535 a\\.b.\\000x."}},
 		{"generic form of other types is skipped",
-		 "a.example. 300 IN TYPE1 \\# 4 c0000201\nb.example. 300 IN RRSIG " + rdata + "\n",
-		 {"2 b.example. 300 " + read_as}},
+		 "a.example. 300 IN TYPE1 \\# 4 c0000201\nb.example. 300 IN RRSIG " + rdata() +
+			 "\n",
+		 {"2 b.example. 300 " + read_as()}},
 		{"escapes in names kept, raw unprintable bytes escaped",
 		 "a\\.b\\065\\ c\\(.example. 300 IN RRSIG A 13 2 3600 20270101000000 "
 		 "20261201000000 12345 caf\xc3\xa9\\\x01 c2lnbmF0dXJl\n",
@@ -232,13 +243,13 @@ TEST(Zone, ReadsEachPieceOfSyntax)
 		EXPECT_EQ(scan_text(c.text), c.want) << c.what;
 	zone::options o;
 	o.origin = "example.org.";
-	EXPECT_EQ(scan_text("www 300 RRSIG " + rdata + "\n", o),
-		  std::vector<std::string>{"1 www.example.org. 300 " + read_as});
-	EXPECT_EQ(scan_text("www 300 A 192.0.2.1\n\t300 RRSIG " + rdata + "\n", o),
-		  std::vector<std::string>{"2 www.example.org. 300 " + read_as});
+	EXPECT_EQ(scan_text("www 300 RRSIG " + rdata() + "\n", o),
+		  std::vector<std::string>{"1 www.example.org. 300 " + read_as()});
+	EXPECT_EQ(scan_text("www 300 A 192.0.2.1\n\t300 RRSIG " + rdata() + "\n", o),
+		  std::vector<std::string>{"2 www.example.org. 300 " + read_as()});
 	EXPECT_EQ(scan_text("a.example. 300 IN RRSIG A 13 2 3600 20270101000000 20261201000000 "
 			    "12345 example. YWJj ZA==\n"),
-		  std::vector<std::string>{"1 a.example. 300 " + read_as});
+		  std::vector<std::string>{"1 a.example. 300 " + read_as()});
 }
 
 struct bad_case {
@@ -248,7 +259,7 @@ struct bad_case {
 
 std::string time_reason(const char *field, const char *token)
 {
-	std::uint32_t v;
+	std::uint32_t v = 0;
 	int code = nsdate::parse(token, std::strlen(token), v);
 	return std::string(field) + ": " + nsdate_strerror(code) + " in '" + token + "'";
 }
@@ -332,7 +343,7 @@ TEST(Zone, NamesTheFaultOfEachMalformedRecordAndGoesOn)
 		 "YWJj",
 		 "type covered: unknown type 'A\\001\\127\\255\\\"abcdefghijklmnopqrstuv...'"},
 	};
-	const std::string good = "ok.example. 300 IN RRSIG " + rdata + "\n";
+	const std::string good = "ok.example. 300 IN RRSIG " + rdata() + "\n";
 	for (const auto &c : cases) {
 		std::string text = "$ORIGIN example.\n" + std::string(c.text) + "\n" + good;
 		std::uint64_t lines = 2 + static_cast<std::uint64_t>(std::count(
@@ -340,7 +351,7 @@ TEST(Zone, NamesTheFaultOfEachMalformedRecordAndGoesOn)
 		EXPECT_EQ(scan_text(text),
 			  (std::vector<std::string>{"error 2: " + c.reason,
 						    std::to_string(lines + 1) +
-							    " ok.example. 300 " + read_as}))
+							    " ok.example. 300 " + read_as()}))
 			<< c.text;
 	}
 }
@@ -348,12 +359,12 @@ TEST(Zone, NamesTheFaultOfEachMalformedRecordAndGoesOn)
 TEST(Zone, ReportsTheBoundsOfWhatItCannotRead)
 {
 	// A ( never closed takes the rest of the text with it, and is named by its first line.
-	EXPECT_EQ(scan_text("a.example. 300 IN RRSIG " + rdata + "\nb.example. 300 IN TXT ( x\n" +
-			    "c.example. 300 IN RRSIG " + rdata + "\n"),
-		  (std::vector<std::string>{"1 a.example. 300 " + read_as,
+	EXPECT_EQ(scan_text("a.example. 300 IN RRSIG " + rdata() + "\nb.example. 300 IN TXT ( x\n" +
+			    "c.example. 300 IN RRSIG " + rdata() + "\n"),
+		  (std::vector<std::string>{"1 a.example. 300 " + read_as(),
 					    "error 2: '(' not closed before the end of the file"}));
 	// A whitespace-led first record has no owner to inherit.
-	EXPECT_EQ(scan_text(" 300 IN RRSIG " + rdata + "\n"),
+	EXPECT_EQ(scan_text(" 300 IN RRSIG " + rdata() + "\n"),
 		  std::vector<std::string>{
 			  "error 1: no owner: the first record starts with a blank"});
 	// An unclosed quote at the end of the text.
@@ -363,7 +374,7 @@ TEST(Zone, ReportsTheBoundsOfWhatItCannotRead)
 	std::string huge = "a.example. 300 IN TXT (\n";
 	for (int i = 0; i < 20000; i++)
 		huge += "\"0123456789012345678901234567890123456789012345678901234567\"\n";
-	huge += ")\nb.example. 300 IN RRSIG " + rdata + "\n";
+	huge += ")\nb.example. 300 IN RRSIG " + rdata() + "\n";
 	collect c;
 	zone::options o;
 	for (std::size_t size : {0, 4096}) {
@@ -374,7 +385,7 @@ TEST(Zone, ReportsTheBoundsOfWhatItCannotRead)
 			  (std::vector<std::string>{
 				  "error 1: record longer than 1048576 bytes (a '(' without its "
 				  "')'?)",
-				  "20003 b.example. 300 " + read_as + " @t"}));
+				  "20003 b.example. 300 " + read_as() + " @t"}));
 	}
 }
 
@@ -430,15 +441,17 @@ protected:
 	}
 	void TearDown() override
 	{
-		std::string cmd = "rm -rf '" + dir + "'";
-		EXPECT_EQ(std::system(cmd.c_str()), 0);
+		std::error_code ec;
+		std::filesystem::remove_all(dir, ec);
+		EXPECT_FALSE(ec) << dir << ": " << ec.message();
 	}
 	std::string put(const std::string &name, const std::string &text)
 	{
 		std::string path = dir + "/" + name;
 		std::string::size_type slash = path.rfind('/');
-		std::string cmd = "mkdir -p '" + path.substr(0, slash) + "'";
-		EXPECT_EQ(std::system(cmd.c_str()), 0);
+		std::error_code ec;
+		std::filesystem::create_directories(path.substr(0, slash), ec);
+		EXPECT_FALSE(ec) << path << ": " << ec.message();
 		std::ofstream(path, std::ios::binary) << text;
 		return path;
 	}
@@ -460,30 +473,33 @@ protected:
 	}
 };
 
-const std::string sig_line = "RRSIG " + rdata + "\n";
+std::string sig_line()
+{
+	return "RRSIG " + rdata() + "\n";
+}
 
 TEST_F(Files, FollowsIncludesRelativeToTheIncludingFile)
 {
 	std::string top =
-		put("top.zone", "$ORIGIN example.\n$TTL 60\nwww " + sig_line +
+		put("top.zone", "$ORIGIN example.\n$TTL 60\nwww " + sig_line() +
 					"$INCLUDE sub/a.zone sub.example. ; with its origin\n"
 					"after " +
-					sig_line + "\t" + sig_line);
-	put("sub/a.zone", "@ " + sig_line + "$TTL 5\n$INCLUDE \"b.zone\"\nx " + sig_line);
-	put("sub/b.zone", "\n\nb 7 " + sig_line);
+					sig_line() + "\t" + sig_line());
+	put("sub/a.zone", "@ " + sig_line() + "$TTL 5\n$INCLUDE \"b.zone\"\nx " + sig_line());
+	put("sub/b.zone", "\n\nb 7 " + sig_line());
 	EXPECT_EQ(scan(top),
-		  (std::vector<std::string>{"3 www.example. 60 " + read_as + " @D/top.zone",
-					    "1 sub.example. 60 " + read_as + " @D/sub/a.zone",
-					    "3 b.sub.example. 7 " + read_as + " @D/sub/b.zone",
-					    "4 x.sub.example. 5 " + read_as + " @D/sub/a.zone",
-					    "5 after.example. 60 " + read_as + " @D/top.zone",
-					    "6 after.example. 60 " + read_as + " @D/top.zone"}));
+		  (std::vector<std::string>{"3 www.example. 60 " + read_as() + " @D/top.zone",
+					    "1 sub.example. 60 " + read_as() + " @D/sub/a.zone",
+					    "3 b.sub.example. 7 " + read_as() + " @D/sub/b.zone",
+					    "4 x.sub.example. 5 " + read_as() + " @D/sub/a.zone",
+					    "5 after.example. 60 " + read_as() + " @D/top.zone",
+					    "6 after.example. 60 " + read_as() + " @D/top.zone"}));
 }
 
 TEST_F(Files, ReportsEachIncludeItCannotFollow)
 {
-	std::string after = "z.example. 1 " + sig_line;
-	std::string want_after = " z.example. 1 " + read_as;
+	std::string after = "z.example. 1 " + sig_line();
+	std::string want_after = " z.example. 1 " + read_as();
 	// A missing file: fatal for that part of the input, the rest is read.
 	std::string top = put("missing.zone", "$INCLUDE nope.zone\n" + after);
 	EXPECT_EQ(scan(top),
@@ -522,23 +538,31 @@ TEST_F(Files, ReportsEachIncludeItCannotFollow)
 		  std::vector<std::string>{"error 1: $INCLUDE refused"});
 }
 
+// Makes the file at path the standard input; false when that cannot be done.
+bool read_stdin_from(const std::string &path)
+{
+	int fd = open(path.c_str(), O_RDONLY);
+	if (fd < 0)
+		return false;
+	bool moved = dup2(fd, 0) == 0;
+	close(fd);
+	return moved;
+}
+
 TEST_F(Files, NeverFollowsIncludesFromStandardInput)
 {
-	put("inc.zone", "i.example. 1 " + sig_line);
+	put("inc.zone", "i.example. 1 " + sig_line());
 	std::string top =
-		put("stdin.zone", "$INCLUDE " + dir + "/inc.zone\nz.example. 1 " + sig_line);
+		put("stdin.zone", "$INCLUDE " + dir + "/inc.zone\nz.example. 1 " + sig_line());
 	int saved = dup(0);
-	int fd = open(top.c_str(), O_RDONLY);
-	ASSERT_GE(fd, 0);
-	ASSERT_EQ(dup2(fd, 0), 0);
-	close(fd);
+	ASSERT_TRUE(read_stdin_from(top));
 	collect in;
 	EXPECT_TRUE(zone::scan("-", {}, in));
 	auto log = in.log;
 	dup2(saved, 0);
 	close(saved);
 	EXPECT_EQ(log, (std::vector<std::string>{"error 1: $INCLUDE not followed in standard input",
-						 "2 z.example. 1 " + read_as + " @<stdin>"}));
+						 "2 z.example. 1 " + read_as() + " @<stdin>"}));
 	collect c;
 	zone::scan_memory("m", "$INCLUDE " + dir + "/inc.zone\n", {}, c);
 	EXPECT_EQ(c.log, std::vector<std::string>{
