@@ -1127,6 +1127,7 @@ private:
 	char reason_[256];
 	char quote_[excerpt_max + 1];
 	fields parser_;
+	outcome last_; // of the record being read: reused, as each record writes what it reads
 	std::vector<file_id> chain_;
 	std::deque<std::string> names_;
 
@@ -1631,7 +1632,7 @@ void scanner::record(context &cx, const char *s, const char *e)
 		 cx.default_ttl,
 		 cx.has_last_ttl,
 		 cx.last_ttl};
-	outcome o;
+	outcome &o = last_;
 	parser_.rest(lx, h, o);
 	if (o.has_ttl) {
 		cx.last_ttl = o.ttl;
