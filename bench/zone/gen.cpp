@@ -310,7 +310,7 @@ void zone::hash32(std::uint64_t index, std::string &out)
 
 void zone::owner(std::uint64_t index)
 {
-	std::string rel, abs, next, hash, nexthash;
+	std::string rel, abs;
 	name_of(index, rel);
 	abs = rel + "." + origin;
 	int labels = origin_labels + (rel.find('.') != std::string::npos ? 2 : 1);
@@ -434,6 +434,7 @@ void zone::owner(std::uint64_t index)
 
 	// The denial record and its signature.
 	if (nsec3_) {
+		std::string hash, nexthash;
 		hash32(index, hash);
 		hash32(index + 1, nexthash);
 		std::string hashed = hash + "." + origin;
@@ -459,6 +460,7 @@ void zone::owner(std::uint64_t index)
 		first = false;
 		rrsig(hashed.c_str(), origin_labels + 1, "NSEC3", k, multiline, 3600);
 	} else {
+		std::string next;
 		name_of(index + 1, next);
 		lead(3600);
 		put("NSEC\t");
