@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -2122,8 +2123,22 @@ void initial(context &cx, const options &opt, sink &out, std::string_view shown)
 	}
 }
 
-// Parser threads beside the reader and the caller: none for a small machine or when asked.
-// A small input (its size known) is read before threads would have started.
+// The cores this process may run on, which its affinity (taskset, a container's CPU set) can
+// make fewer than the machine's.
+unsigned cores()
+{
+#if defined(__linux__)
+	cpu_set_t set;
+	CPU_ZERO(&set);
+	if (sched_getaffinity(0, sizeof set, &set) == 0)
+		return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+	return std::thread::hardware_concurrency();
+}
+
+// Parser threads beside the reader and the caller: none for one core or when asked, one for
+// two cores (the reader alone is then the faster half), up to four beyond.  A small input (its
+// size known) is read before threads would have started.
 int parsers(const options &opt, std::uint64_t size)
 {
 	if (opt.threads == 1)
@@ -2132,8 +2147,10 @@ int parsers(const options &opt, std::uint64_t size)
 		return opt.threads - 1;
 	if (size != 0 && size < 4 * default_buffer)
 		return 0;
-	unsigned n = std::thread::hardware_concurrency();
-	return n >= 3 ? static_cast<int>(std::min(4u, n - 2)) : 0;
+	const unsigned n = cores();
+	if (n < 2)
+		return 0;
+	return static_cast<int>(std::clamp(n - 2, 1u, 4u));
 }
 
 // Scans the top-level source, on this thread alone or with a pipeline; ready() readies src
