@@ -861,6 +861,31 @@ struct source {
 	std::string_view feed; // the rest of the text of scan_memory, when taken in pieces
 };
 
+// An error message being made: a reason formatted into a fixed buffer, and the excerpt of input
+// it quotes.  Each reader has its own, so that threads never share one.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): each buffer written before it is read
+struct wording {
+	char reason[256];
+	std::size_t len = 0;
+	char quote[excerpt_max + 1];
+
+	std::string_view text() const { return {reason, len}; }
+	const char *quoted(std::string_view t)
+	{
+		quote[excerpt(t, quote)] = '\0';
+		return quote;
+	}
+	// The length of what a printf-like call wrote into reason, which it cut to fit.
+	void settle(int n)
+	{
+		len = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason - 1);
+	}
+	void vformat(const char *fmt, va_list ap)
+	{
+		settle(std::vsnprintf(reason, sizeof reason, fmt, ap));
+	}
+};
+
 struct file_id {
 	dev_t dev;
 	ino_t ino;
@@ -877,7 +902,7 @@ public:
 	bool generic(lexer &lx, sig &s);
 	// The TTL, class, type and, for a signature, the rest of a record whose owner is read.
 	void rest(lexer &lx, const header &h, outcome &o);
-	std::string_view reason() const { return {reason_, reason_len_}; }
+	std::string_view reason() const { return msg_.text(); }
 	// A record parsed from its start, owner included: the parser threads' share of a record.
 	void whole(lexer &lx, bool own, std::string_view inherited, bool owner_set, header &h,
 		   outcome &o);
@@ -890,9 +915,7 @@ private:
 	const char *owner_error_ = nullptr;
 	const char *owner(std::string_view raw, const name &origin);
 
-	char reason_[256];
-	std::size_t reason_len_ = 0;
-	char quote_[excerpt_max + 1];
+	wording msg_;
 	name signer_;
 	// The signer of the last signature read, as written and with its origin: most records of
 	// a zone have the same signer, which is then made absolute once.
@@ -921,11 +944,7 @@ private:
 	bool need(lexer &lx, token &t, const char *field);
 	bool field_number(const char *field, const token &t, std::uint32_t max, std::uint32_t &v);
 	bool field_time(const char *field, const token &t, std::uint32_t &v);
-	const char *quoted(std::string_view t)
-	{
-		quote_[excerpt(t, quote_)] = '\0';
-		return quote_;
-	}
+	const char *quoted(std::string_view t) { return msg_.quoted(t); }
 #if defined(__GNUC__)
 	__attribute__((format(printf, 2, 3)))
 #endif
@@ -933,14 +952,13 @@ private:
 	fail(const char *fmt, ...);
 };
 
-// NOLINTNEXTLINE(cert-dcl50-cpp): printf-checked by its format attribute, into reason_
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf-checked by its format attribute, into msg_
 bool fields::fail(const char *fmt, ...)
 {
 	va_list ap;
 	va_start(ap, fmt);
-	int n = std::vsnprintf(reason_, sizeof reason_, fmt, ap);
+	msg_.vformat(fmt, ap);
 	va_end(ap);
-	reason_len_ = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
 	return false;
 }
 
@@ -1112,7 +1130,6 @@ void defer(pipeline &p, const char *s, const char *e, bool own, const context &c
 
 class scanner {
 public:
-	// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers written before each read
 	scanner(const options &opt, sink &out) : opt_(opt), out_(out) {}
 	bool run(source &src, context &cx, int depth);
 	void start(context &cx, source &src);
@@ -1125,8 +1142,7 @@ private:
 	pipeline *pipe_ = nullptr; // when signatures are parsed and reported by other threads
 	source *src_ = nullptr;
 	std::uint64_t line_ = 0;
-	char reason_[256];
-	char quote_[excerpt_max + 1];
+	wording msg_;
 	fields parser_;
 	outcome last_; // of the record being read: reused, as each record writes what it reads
 	std::vector<file_id> chain_;
@@ -1141,11 +1157,7 @@ private:
 	void report(std::string_view file, std::uint64_t line, std::string_view reason, bool fatal);
 	void progress(std::uint64_t done, std::uint64_t total);
 
-	const char *quoted(std::string_view t)
-	{
-		quote_[excerpt(t, quote_)] = '\0';
-		return quote_;
-	}
+	const char *quoted(std::string_view t) { return msg_.quoted(t); }
 #if defined(__GNUC__)
 	__attribute__((format(printf, 2, 3)))
 #endif
@@ -1459,22 +1471,21 @@ void scanner::progress(std::uint64_t done, std::uint64_t total)
 	pipe_->added();
 }
 
-// NOLINTNEXTLINE(cert-dcl50-cpp): printf-checked by its format attribute, into reason_
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf-checked by its format attribute, into msg_
 void scanner::fail(const char *fmt, ...)
 {
 	va_list ap;
 	va_start(ap, fmt);
-	int n = std::vsnprintf(reason_, sizeof reason_, fmt, ap);
+	msg_.vformat(fmt, ap);
 	va_end(ap);
-	std::size_t len = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
-	report(src_->shown, line_, {reason_, len}, false);
+	report(src_->shown, line_, msg_.text(), false);
 }
 
 void scanner::fatal(std::string_view file, std::uint64_t line, const char *what, int err)
 {
-	int n = std::snprintf(reason_, sizeof reason_, "%s: %s", what, std::strerror(err));
-	std::size_t len = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof reason_ - 1);
-	report(file, line, {reason_, len}, true);
+	msg_.settle(
+		std::snprintf(msg_.reason, sizeof msg_.reason, "%s: %s", what, std::strerror(err)));
+	report(file, line, msg_.text(), true);
 }
 
 // Keeps the unfinished record at the front, grows the buffer only when that record fills it,
