@@ -158,40 +158,22 @@ Outcome modelled(const char *text, const std::vector<u_int32_t> &leaps)
 TEST(Model, EveryYearMonthAndDay)
 {
 	const std::vector<u_int32_t> leaps = leaps_by_year();
-	std::vector<int> years = {0, 1, 4, 100, 400, 1000, 1600, 1899, 1900};
-	for (int year = 1960; year <= 9999; year++)
-		years.push_back(year);
-	const int times[][3] = {{0, 0, 0}, {6, 28, 15}, {12, 34, 56}, {23, 59, 59}};
-
 	Comparison cmp;
 	unsigned preset = 0;
-	for (int year : years)
-		for (int mon = 0; mon <= 13; mon++)
-			for (int day = 0; day <= 32; day++)
-				for (const auto &t : times) {
-					Text text(year, mon, day, t[0], t[1], t[2]);
-					preset = preset * 1103515245U + 12345U;
-					cmp.check(text.s, convert(text.s, static_cast<int>(preset)),
-						  modelled(text.s, leaps));
-				}
+	texts::each_date([&](const char *text) {
+		preset = preset * 1103515245U + 12345U;
+		cmp.check(text, convert(text, static_cast<int>(preset)), modelled(text, leaps));
+	});
 	EXPECT_EQ(cmp.failed(), 0) << "of " << cmp.compared();
-	EXPECT_EQ(cmp.compared(), static_cast<long>(years.size()) * 14 * 33 * 4);
+	EXPECT_EQ(cmp.compared(), static_cast<long>(texts::sweep_years().size()) * 14 * 33 * 4);
 }
 
 TEST(Model, EveryTimeOfDay)
 {
 	const std::vector<u_int32_t> leaps = leaps_by_year();
-	const int dates[][3] = {
-		{1990, 1, 1}, {2000, 2, 29}, {2038, 1, 19}, {2106, 2, 7}, {9999, 12, 31}};
-
 	Comparison cmp;
-	for (const auto &d : dates)
-		for (int hour = 0; hour <= 99; hour++)
-			for (int min = 0; min <= 99; min++)
-				for (int sec = 0; sec <= 99; sec++) {
-					Text text(d[0], d[1], d[2], hour, min, sec);
-					cmp.check(text.s, convert(text.s), modelled(text.s, leaps));
-				}
+	texts::each_time_of_day(
+		[&](const char *text) { cmp.check(text, convert(text), modelled(text, leaps)); });
 	EXPECT_EQ(cmp.failed(), 0) << "of " << cmp.compared();
 }
 

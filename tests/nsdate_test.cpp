@@ -86,23 +86,9 @@ void agree(Comparison &cmp, const char *text)
 
 TEST(ParseDate, AgreesWithUnitOnEveryField)
 {
-	std::vector<int> years = {0, 1, 4, 100, 400, 1000, 1600, 1899, 1900};
-	for (int year = 1960; year <= 9999; year++)
-		years.push_back(year);
-	const int times[][3] = {{0, 0, 0}, {6, 28, 15}, {12, 34, 56}, {23, 59, 59}};
 	Comparison cmp;
-	for (int year : years)
-		for (int mon = 0; mon <= 13; mon++)
-			for (int day = 0; day <= 32; day++)
-				for (const auto &t : times)
-					agree(cmp, texts::Text(year, mon, day, t[0], t[1], t[2]).s);
-	const int dates[][3] = {
-		{1990, 1, 1}, {2000, 2, 29}, {2038, 1, 19}, {2106, 2, 7}, {9999, 12, 31}};
-	for (const auto &d : dates)
-		for (int hour = 0; hour <= 99; hour++)
-			for (int min = 0; min <= 99; min++)
-				for (int sec = 0; sec <= 99; sec++)
-					agree(cmp, texts::Text(d[0], d[1], d[2], hour, min, sec).s);
+	texts::each_date([&](const char *text) { agree(cmp, text); });
+	texts::each_time_of_day([&](const char *text) { agree(cmp, text); });
 	EXPECT_EQ(cmp.failed(), 0) << "of " << cmp.compared();
 }
 

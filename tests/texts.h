@@ -5,6 +5,7 @@
 #define NS_DATE_TEXTS_H
 
 #include <cstdint>
+#include <vector>
 
 namespace texts {
 
@@ -31,6 +32,43 @@ struct Text {
 		put(s + 12, 2, sec);
 	}
 };
+
+// The sweeps of the tests, each text handed to f as a NUL-terminated string.
+
+// Some years long before the accepted range, then every year from 1960 to 9999, each with every
+// month 00-13 and every day 00-32 at four times of day: the number of texts is
+// sweep_years().size() * 14 * 33 * 4.
+inline std::vector<int> sweep_years()
+{
+	std::vector<int> years = {0, 1, 4, 100, 400, 1000, 1600, 1899, 1900};
+	for (int year = 1960; year <= 9999; year++)
+		years.push_back(year);
+	return years;
+}
+
+template <class F>
+void each_date(F f)
+{
+	const int times[][3] = {{0, 0, 0}, {6, 28, 15}, {12, 34, 56}, {23, 59, 59}};
+	for (int year : sweep_years())
+		for (int mon = 0; mon <= 13; mon++)
+			for (int day = 0; day <= 32; day++)
+				for (const auto &t : times)
+					f(Text(year, mon, day, t[0], t[1], t[2]).s);
+}
+
+// Every time of day 00:00:00 to 99:99:99 on five dates at the edges of the range.
+template <class F>
+void each_time_of_day(F f)
+{
+	const int dates[][3] = {
+		{1990, 1, 1}, {2000, 2, 29}, {2038, 1, 19}, {2106, 2, 7}, {9999, 12, 31}};
+	for (const auto &d : dates)
+		for (int hour = 0; hour <= 99; hour++)
+			for (int min = 0; min <= 99; min++)
+				for (int sec = 0; sec <= 99; sec++)
+					f(Text(d[0], d[1], d[2], hour, min, sec).s);
+}
 
 // The same numbers on every run, so that a failure or a timing can be repeated.
 class Sequence {
