@@ -18,9 +18,9 @@ NSDATE_EXPORT int nsdate_parse(const char *text, size_t len, uint32_t *secs) noe
 
 NSDATE_EXPORT int nsdate_format(int64_t t, char out[15]) noexcept
 {
-	if (t < nsdate::date_min || t > nsdate::date_max)
+	// to_chars tests the range and writes nothing outside it.
+	if (nsdate::to_chars(out, out + 14, t).ec != std::errc{})
 		return NSDATE_ERANGE;
-	nsdate::to_chars(out, out + 14, t);
 	out[14] = '\0';
 	return NSDATE_OK;
 }
